@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hh {
+
+// The engine's log: plain lines, as the game's diagnostics are worded. Every line goes to each
+// attached sink in the order written. Standard error is a sink only when asked for (the program
+// enables it; tests read the capture instead), so that test output stays quiet.
+class LogSinks {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    // Returns an id for DetachSink.
+    static int AttachSink(Sink sink);
+    static void DetachSink(int id);
+
+    static void SetStderr(bool on);
+    // Appends every line to a file (opened for append; an empty path closes it). False when the
+    // file cannot be opened; the log goes on without it.
+    static bool SetFile(const std::string& path);
+
+    // The capture that tests and the drive protocol read: every line since the last TakeCaptured.
+    static std::vector<std::string> TakeCaptured();
+    static const std::vector<std::string>& Captured();
+    static void ClearCaptured();
+
+    // Called when a runtime starts: forgets the capture; keeps the sinks.
+    static void Reset();
+
+    static void Write(std::string_view line);
+};
+
+// Writes one line to the log.
+inline void Log(std::string_view line) {
+    LogSinks::Write(line);
+}
+
+}  // namespace hh

@@ -1,0 +1,106 @@
+#include "engine/core/Value.h"
+
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace hh {
+
+SceneObject* ValueContext::ResolveObject(std::string_view path) {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt ? rt->FindByPath(path, true) : nullptr;
+}
+
+SceneObject* ValueContext::ResolveTemplate(std::string_view path, std::string& error) {
+    error = "templates are not available here";
+    (void)path;
+    return nullptr;
+}
+
+std::shared_ptr<Asset> ValueContext::ResolveAsset(std::type_index kind, std::string_view path,
+                                                  std::string& error) {
+    return Assets::Load(kind, path, error);
+}
+
+std::string ValueContext::PathOf(const SceneObject& object) {
+    return object.Path();
+}
+
+ValueContext& DefaultValueContext() {
+    static ValueContext context;
+    return context;
+}
+
+std::string JsonShort(const Json& v) {
+    std::string text = v.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+float detail::ReadFloat(const Json& v) {
+    if (!v.is_number()) Expected("a number", v);
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > 3.4e38)
+        throw ValueError("number " + v.dump() + " is out of range for a float");
+    return static_cast<float>(d);
+}
+
+ReferenceText ParseReference(const Json& v) {
+    if (!v.is_string()) throw ValueError("expected a reference \"@Path\", got " + JsonShort(v));
+    std::string text = v.get<std::string>();
+    if (!text.starts_with('@')) throw ValueError("expected a reference \"@Path\", got " + JsonShort(v));
+    ReferenceText ref;
+    std::size_t colon = text.rfind(':');
+    if (colon != std::string::npos && colon > 0) {
+        ref.path = text.substr(1, colon - 1);
+        ref.typeName = text.substr(colon + 1);
+    } else {
+        ref.path = text.substr(1);
+    }
+    if (ref.path.starts_with('/')) ref.path.erase(0, 1);
+    if (ref.path.empty()) throw ValueError("empty reference path");
+    return ref;
+}
+
+SceneObject* ResolveReferencedObject(const ReferenceText& ref, ValueContext& ctx) {
+    SceneObject* object = ctx.ResolveObject(ref.path);
+    if (!object) throw ValueError("no object at \"" + ref.path + "\"");
+    return object;
+}
+
+Component* FindComponentByTypeName(SceneObject& object, std::string_view typeName) {
+    const TypeRecord* type = TypeRegistry::Instance().Find(typeName);
+    return type ? object.GetComponent(*type) : nullptr;
+}
+
+std::string ObjectReferenceText(const SceneObject& object, ValueContext& ctx) {
+    return "@" + ctx.PathOf(object);
+}
+
+std::string ComponentReferenceText(const Component& component, ValueContext& ctx) {
+    return "@" + ctx.PathOf(component.gameObject()) + ":" + component.TypeName();
+}
+
+void FieldCodec<Ref<SceneObject>>::Read(Ref<SceneObject>& out, const Json& v, ValueContext& ctx) {
+    if (v.is_null()) {
+        out = nullptr;
+        return;
+    }
+    ReferenceText ref = ParseReference(v);
+    SceneObject* object = ResolveReferencedObject(ref, ctx);
+    out = object;
+}
+
+Json FieldCodec<Ref<SceneObject>>::Write(const Ref<SceneObject>& v, ValueContext& ctx) {
+    if (!v) return nullptr;
+    return ObjectReferenceText(*v.Get(), ctx);
+}
+
+void FieldCodec<Ref<SceneObject>>::Copy(Ref<SceneObject>& dst, const Ref<SceneObject>& src,
+                                        const CloneMap& map) {
+    dst = map.Map(src.Get());
+}
+
+}  // namespace hh

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace hh::test {
+
+// A headless game for tests: a fresh runtime on the simulated clock, an empty in-memory
+// preferences store and a clean log.
+class World {
+public:
+    explicit World(double frameSeconds = 1.0 / 60.0);
+    ~World();
+
+    Runtime& runtime() { return runtime_; }
+    SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+    template <class T>
+    T& Add(SceneObject& object) {
+        return *object.AddComponent<T>();
+    }
+
+    void Step(int frames = 1) { runtime_.Step(frames); }
+    void Advance(double seconds) { runtime_.Advance(seconds); }
+
+    // The log since the last call.
+    std::vector<std::string> TakeLog() { return LogSinks::TakeCaptured(); }
+    // Whether any line since the start (or last TakeLog) contains `text`.
+    bool LogHas(std::string_view text) const;
+
+private:
+    Runtime runtime_;
+};
+
+}  // namespace hh::test
