@@ -64,6 +64,8 @@ public:
     void SetEnabled(bool on);
     // Enabled and on an object that is active in the hierarchy.
     [[nodiscard]] bool isActiveAndEnabled() const;
+    // Destroy has been asked for; it still answers until the end of the frame.
+    [[nodiscard]] bool destroyPending() const { return destroyPending_; }
 
     // Components of the same object.
     template <class T>

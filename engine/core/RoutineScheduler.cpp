@@ -9,7 +9,8 @@
 namespace hh {
 namespace {
 RoutineScheduler* g_scheduler = nullptr;
-}
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
 
 RoutineScheduler::RoutineScheduler() {
     g_scheduler = this;
@@ -209,8 +210,10 @@ RoutineHandle RoutineScheduler::StartChild(Routine::Handle parent, Routine child
 }
 
 void RoutineScheduler::PopDue(std::vector<Wait>& heap, double now, std::vector<Wait>& out) {
-    // A wait that began in this very frame is never due in it, even at zero seconds.
-    while (!heap.empty() && heap.front().target <= now && heap.front().beginFrame < frame_) {
+    // A wait that began in this very frame is never due in it, even at zero seconds. Waits are
+    // given in float seconds and frames add up in doubles: a wait within a microsecond of the
+    // clock counts as reached, so 0.1 s at 60 frames a second ends after six frames, not seven.
+    while (!heap.empty() && heap.front().target <= now + kTimeEpsilon && heap.front().beginFrame < frame_) {
         std::pop_heap(heap.begin(), heap.end(), Later{});
         out.push_back(heap.back());
         heap.pop_back();

@@ -50,7 +50,7 @@ void ScheduledCalls::RunDue() {
     std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.target; });
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < calls_.size(); ++i)
-        if (calls_[i].due <= now_ && calls_[i].beginFrame < frame_) due.push_back(i);
+        if (calls_[i].due <= now_ + 1e-6 && calls_[i].beginFrame < frame_) due.push_back(i);
     if (due.empty()) return;
     std::sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
         return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].seq < calls_[b].seq;

@@ -75,6 +75,22 @@ Component* FindComponentByTypeName(SceneObject& object, std::string_view typeNam
     return type ? object.GetComponent(*type) : nullptr;
 }
 
+Component* ResolveComponentReference(const ReferenceText& ref, ValueContext& ctx,
+                                     bool (*matches)(const Component*)) {
+    SceneObject* object = ResolveReferencedObject(ref, ctx);
+    if (!ref.typeName.empty()) {
+        if (!TypeRegistry::Instance().Find(ref.typeName))
+            throw ValueError("unknown type \"" + ref.typeName + "\"");
+        Component* c = FindComponentByTypeName(*object, ref.typeName);
+        if (!c) throw ValueError("\"" + ref.path + "\" has no " + ref.typeName);
+        if (!matches(c)) throw ValueError(ref.typeName + " does not fit this field");
+        return c;
+    }
+    for (const auto& c : object->components())
+        if (!c->destroyPending() && matches(c.get())) return c.get();
+    throw ValueError("\"" + ref.path + "\" has no component of the field's type");
+}
+
 std::string ObjectReferenceText(const SceneObject& object, ValueContext& ctx) {
     return "@" + ctx.PathOf(object);
 }

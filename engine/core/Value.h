@@ -270,6 +270,10 @@ struct ReferenceText {
 ReferenceText ParseReference(const Json& v);  // throws ValueError
 SceneObject* ResolveReferencedObject(const ReferenceText& ref, ValueContext& ctx);
 Component* FindComponentByTypeName(SceneObject& object, std::string_view typeName);
+// The component a reference names: of the given type name when there is one, else the object's
+// first component that `matches`. Throws ValueError when there is none.
+Component* ResolveComponentReference(const ReferenceText& ref, ValueContext& ctx,
+                                     bool (*matches)(const Component*));
 std::string ObjectReferenceText(const SceneObject& object, ValueContext& ctx);
 std::string ComponentReferenceText(const Component& component, ValueContext& ctx);
 
@@ -284,7 +288,15 @@ struct FieldCodec<Ref<SceneObject>> {
 template <class C>
 requires(std::is_base_of_v<Component, C>) struct FieldCodec<Ref<C>> {
     static std::string Kind() { return "component reference"; }
-    static void Read(Ref<C>& out, const Json& v, ValueContext& ctx);
+    static void Read(Ref<C>& out, const Json& v, ValueContext& ctx) {
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
+        Component* c = ResolveComponentReference(
+            ParseReference(v), ctx, [](const Component* x) { return dynamic_cast<const C*>(x) != nullptr; });
+        out = dynamic_cast<C*>(c);
+    }
     static Json Write(const Ref<C>& v, ValueContext& ctx) {
         if (!v) return nullptr;
         return ComponentReferenceText(*v.Get(), ctx);
