@@ -110,6 +110,8 @@ enum HookBits : std::uint32_t {
     kHookUpdate = 1u << 0,
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
+    // Not a per-frame list: tells the animation controller that a component takes over root motion.
+    kHookAnimatorMove = 1u << 3,
 };
 
 template <class T>
@@ -118,6 +120,8 @@ constexpr std::uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>)
+        mask |= kHookAnimatorMove;
     return mask;
 }
 
