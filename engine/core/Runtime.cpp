@@ -546,6 +546,11 @@ void Runtime::DestroySceneObjects(Scene& scene) {
         }
 }
 
+void Runtime::DestroyImmediate(SceneObject& object) {
+    object.destroyPending_ = true;
+    DestroyNow(object);
+}
+
 void Runtime::SwapActiveScene(std::unique_ptr<Scene> scene) {
     DestroySceneObjects(*activeScene_);
     ownedActive_ = std::move(scene);

@@ -104,6 +104,9 @@ public:
     // set), then wakes the new one's objects: Awake and OnEnable for all before any Start.
     void SwapActiveScene(std::unique_ptr<Scene> scene);
     void DestroySceneObjects(Scene& scene);
+    // Destroys an object and its subtree at once, hooks included, rather than at the end of the
+    // frame: for loaders taking back what they built (never inside a walk over the tree).
+    void DestroyImmediate(SceneObject& object);
 
     // The frame loop.
     void Frame(double unscaledSeconds);
@@ -210,8 +213,9 @@ private:
     Scene templates_;
     HookList lists_[3];
     std::vector<Ref<Component>> pendingStarts_;
-    std::vector<SceneObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    // Handles, not pointers: a queued object may be freed first (a scene swapped out between frames).
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<System> systems_;
     int nextSystemId_ = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@ namespace hh {
 struct BuildSettings {
     std::vector<std::string> scenes;  // scene names in build order; position 0 is the first scene
     Json settings = Json::object();
+
+    // Reads build.json's text: {"scenes": [names], "settings": {...}}. False, with `error`, when it
+    // is not of that form.
+    static bool Parse(std::string_view text, const std::string& label, BuildSettings& out,
+                      std::string& error);
 
     [[nodiscard]] int IndexOf(std::string_view sceneName) const;
     // A setting by "/"-separated key ("urls/privacyPolicy"), or null.
@@ -41,21 +47,47 @@ public:
     [[nodiscard]] const BuildSettings& build() const { return build_; }
     [[nodiscard]] const std::string& contentDir() const { return contentDir_; }
 
-    // Game code: requests taking effect at the end of the frame.
+    // Game code: requests taking effect at the end of the frame. The last request of a frame wins;
+    // the operations of those it replaced report done with it. A bad build position or an unknown
+    // name logs one line and changes nothing (its operation is done at once). An operation whose
+    // `allowSceneActivation` is false holds the load back until it is set.
     static void LoadScene(std::string_view name);
     static void LoadScene(int buildIndex);
     static AsyncOperationPtr LoadSceneAsync(std::string_view name);
     static AsyncOperationPtr LoadSceneAsync(int buildIndex);
     static Scene& GetActiveScene();
 
-    // Loads at once (tests, the drive protocol, the program's start). False, with the message in
-    // `error`, when the scene cannot be loaded; the running game is then unchanged.
+    // Loads at once (tests, the drive protocol, the program's start), never from inside a frame.
+    // False, with the message in `error`, when the scene cannot be loaded; the running game is then
+    // unchanged. A name needs no place in the build list (its position is then -1); a file is
+    // named after its "name" key or its stem.
     bool LoadNow(std::string_view name, std::string& error);
     bool LoadNowByIndex(int buildIndex, std::string& error);
     bool LoadFileNow(const std::string& path, std::string& error);
 
+    // The "settings" of the active scene's file (navigation's agent size, a level's numbers), an
+    // empty object when it has none.
+    [[nodiscard]] const Json& sceneSettings() const;
+    // The file a scene name stands for: <contentDir>/scenes/<name>.json.
+    [[nodiscard]] std::string ScenePath(std::string_view name) const;
+    // A template file ("templates/bullet.json") built into the template store on first use, for
+    // code that clones it; null with `error` when it cannot be built.
+    SceneObject* Template(std::string_view contentPath, std::string& error);
+    // Calls `listener` after every successful load, once the new scene's objects have had Awake and
+    // OnEnable and before any Start (a navigation bake). Returns an id for RemoveLoadListener.
+    int AddLoadListener(std::function<void(Scene&)> listener);
+    void RemoveLoadListener(int id);
+    // A load requested with LoadScene or LoadSceneAsync is waiting for the end of a frame.
+    [[nodiscard]] bool loadPending() const;
+
 private:
     struct Impl;
+    AsyncOperationPtr Request(std::string name, int buildIndex, bool async);
+    AsyncOperationPtr RequestIndex(int buildIndex, bool async);
+    AsyncOperationPtr RequestName(std::string_view name, bool async);
+    void RunEndOfFrame();
+    bool Perform(const std::string& name, int buildIndex, const std::string& path, std::string& error);
+
     Runtime& runtime_;
     BuildSettings build_;
     std::string contentDir_;

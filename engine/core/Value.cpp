@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -14,8 +15,9 @@ SceneObject* ValueContext::ResolveObject(std::string_view path) {
 }
 
 SceneObject* ValueContext::ResolveTemplate(std::string_view path, std::string& error) {
+    Runtime* rt = Runtime::TryCurrent();
+    if (SceneManager* scenes = rt ? rt->Find<SceneManager>() : nullptr) return scenes->Template(path, error);
     error = "templates are not available here";
-    (void)path;
     return nullptr;
 }
 
@@ -104,9 +106,33 @@ void FieldCodec<Ref<SceneObject>>::Read(Ref<SceneObject>& out, const Json& v, Va
         out = nullptr;
         return;
     }
+    if (v.is_object()) {
+        out = ResolveTemplateValue(v, ctx);
+        return;
+    }
     ReferenceText ref = ParseReference(v);
     SceneObject* object = ResolveReferencedObject(ref, ctx);
     out = object;
+}
+
+SceneObject* ResolveTemplateValue(const Json& v, ValueContext& ctx) {
+    auto path = v.find("template");
+    if (v.size() != 1 || path == v.end() || !path->is_string())
+        throw ValueError("expected a reference \"@Path\" or {\"template\": \"path\"}, got " + JsonShort(v));
+    std::string error;
+    SceneObject* object = ctx.ResolveTemplate(path->get<std::string>(), error);
+    if (!object)
+        throw ValueError("cannot use template \"" + path->get<std::string>() + "\"" +
+                         (error.empty() ? "" : ": " + error));
+    return object;
+}
+
+Component* ResolveTemplateComponent(const Json& v, ValueContext& ctx, bool (*matches)(const Component*)) {
+    SceneObject* original = ResolveTemplateValue(v, ctx);
+    for (const auto& c : original->components())
+        if (matches(c.get())) return c.get();
+    throw ValueError("the root of template \"" + v.at("template").get<std::string>() +
+                     "\" has no component of the field's type");
 }
 
 Json FieldCodec<Ref<SceneObject>>::Write(const Ref<SceneObject>& v, ValueContext& ctx) {

@@ -274,6 +274,11 @@ Component* FindComponentByTypeName(SceneObject& object, std::string_view typeNam
 // first component that `matches`. Throws ValueError when there is none.
 Component* ResolveComponentReference(const ReferenceText& ref, ValueContext& ctx,
                                      bool (*matches)(const Component*));
+// A template given as a value, {"template": "templates/bullet.json"}: the original in the template
+// store. Throws ValueError when it cannot be had.
+SceneObject* ResolveTemplateValue(const Json& v, ValueContext& ctx);
+// The first component of a template's root that `matches`, for a component field given a template.
+Component* ResolveTemplateComponent(const Json& v, ValueContext& ctx, bool (*matches)(const Component*));
 std::string ObjectReferenceText(const SceneObject& object, ValueContext& ctx);
 std::string ComponentReferenceText(const Component& component, ValueContext& ctx);
 
@@ -293,8 +298,9 @@ requires(std::is_base_of_v<Component, C>) struct FieldCodec<Ref<C>> {
             out = nullptr;
             return;
         }
-        Component* c = ResolveComponentReference(
-            ParseReference(v), ctx, [](const Component* x) { return dynamic_cast<const C*>(x) != nullptr; });
+        auto matches = [](const Component* x) { return dynamic_cast<const C*>(x) != nullptr; };
+        Component* c = v.is_object() ? ResolveTemplateComponent(v, ctx, matches)
+                                     : ResolveComponentReference(ParseReference(v), ctx, matches);
         out = dynamic_cast<C*>(c);
     }
     static Json Write(const Ref<C>& v, ValueContext& ctx) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hh::app {
+
+enum class Mode { Help, Play, Headless, Drive, Replay };
+
+// What `hushhouse <mode> [options]` asked for. Every mode takes --content and --data-dir; the
+// others belong to the modes named beside them.
+struct CommandLine {
+    Mode mode = Mode::Help;
+    std::string contentDir;            // --content; empty: DefaultContentDir()
+    std::string dataDir;               // --data-dir; empty: DefaultDataDir()
+    std::string scene;                 // headless, play: --scene NAME
+    std::string file;                  // headless: --file PATH; replay: the positional FILE
+    std::optional<double> seconds;     // headless: --seconds S
+    double frameSeconds = 1.0 / 60.0;  // headless: --frame-seconds F
+    std::optional<int> level;          // play: --level N
+};
+
+// Reads the arguments after the program's name. False, with a message naming the bad argument,
+// when they do not make sense together.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+[[nodiscard]] std::string UsageText();
+
+// $XDG_DATA_HOME/hushhouse, else $HOME/.local/share/hushhouse; empty when neither is set.
+[[nodiscard]] std::string DefaultDataDir();
+// The content folder of the source tree the program was built from, else ./content.
+[[nodiscard]] std::string DefaultContentDir();
+
+}  // namespace hh::app

@@ -1,0 +1,58 @@
+#include "app/EngineSetup.h"
+
+#include <filesystem>
+
+#include "app/DemoBeacon.h"
+#include "app/DemoCountdown.h"
+#include "app/DriveProbe.h"
+#include "engine/animation/RegisterEngineAnimation.h"
+#include "engine/audio/RegisterEngineAudio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace hh::app {
+
+namespace {
+void RegisterProgramTypes(TypeRegistry& r) {
+    r.Add<DriveProbe>("DriveProbe");
+    r.Add<DemoCountdown>("DemoCountdown");
+    r.Add<DemoBeacon>("DemoBeacon");
+}
+}  // namespace
+
+void RegisterAllTypes(TypeRegistry& registry) {
+    registry.Add<Transform>("Transform");
+    RegisterEngineAnimation(registry);
+    RegisterEngineAudio(registry);
+    RegisterProgramTypes(registry);
+}
+
+bool SetUpEngine(Runtime& runtime, const std::string& contentDir, std::string& error) {
+    RegisterAllTypes(TypeRegistry::Instance());
+    return runtime.Get<SceneManager>().Configure(contentDir, error);
+}
+
+DataFolder::DataFolder(const std::string& dataDir) {
+    if (dataDir.empty()) {
+        Prefs::OpenInMemory();
+        return;
+    }
+    // Prefs would make the folder too, but the log file is opened first so that a store that
+    // cannot be opened is reported in it.
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!LogSinks::SetFile((std::filesystem::path(dataDir) / "hushhouse.log").string()))
+        Log("cannot write the log file in " + dataDir);
+    Prefs::Open(dataDir);
+}
+
+DataFolder::~DataFolder() {
+    Prefs::Close();
+    LogSinks::SetFile("");
+}
+
+}  // namespace hh::app

@@ -1,0 +1,127 @@
+#include "app/HeadlessRun.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/DemoBeacon.h"
+#include "app/DemoCountdown.h"
+#include "app/EngineSetup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace hh::app {
+
+namespace {
+
+// Prints every log line on a stream while it lives, and keeps the log capture (read only by the
+// drive protocol) from growing through a long run.
+class PrintedLog {
+public:
+    PrintedLog(Runtime& runtime, std::ostream& out) : runtime_(runtime) {
+        sink_ = LogSinks::AttachSink([&out](std::string_view line) {
+            out << line << '\n';
+            out.flush();
+        });
+        system_ = runtime.AddSystem(FramePhase::EndOfFrame, [] { LogSinks::ClearCaptured(); });
+    }
+    ~PrintedLog() {
+        runtime_.RemoveSystem(system_);
+        LogSinks::DetachSink(sink_);
+    }
+    PrintedLog(const PrintedLog&) = delete;
+    PrintedLog& operator=(const PrintedLog&) = delete;
+
+private:
+    Runtime& runtime_;
+    int sink_ = 0;
+    int system_ = 0;
+};
+
+std::string Seconds2(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return text;
+}
+
+void RunFor(Runtime& runtime, double seconds) {
+    runtime.Advance(seconds);
+    if (!runtime.quitRequested()) runtime.Quit();
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    Runtime runtime(RuntimeOptions{.frameSeconds = options.frameSeconds});
+    PrintedLog printed(runtime, out);
+    DataFolder data(options.dataDir);
+    std::string error;
+    // Without build settings, scenes still load by name and file.
+    if (!SetUpEngine(runtime, options.contentDir, error)) err << "hushhouse: " << error << '\n';
+
+    SceneManager& scenes = runtime.Get<SceneManager>();
+    bool loaded = options.scene.empty() ? scenes.LoadFileNow(options.file, error)
+                                        : scenes.LoadNow(options.scene, error);
+    if (!loaded) {
+        err << "hushhouse: " << error << '\n';
+        return 1;
+    }
+    RunFor(runtime, options.seconds);
+    return 0;
+}
+
+int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    out << "no window yet: running headless" << std::endl;
+    Runtime runtime;
+    PrintedLog printed(runtime, out);
+    DataFolder data(options.dataDir);
+    std::string error;
+    bool configured = SetUpEngine(runtime, options.contentDir, error);
+    if (!configured) Log("Play: no build settings (" + error + ")");
+
+    if (options.level) {
+        Prefs::SetInt("level", *options.level);
+        Log("Play: level " + std::to_string(*options.level) + " stored in the preferences");
+    }
+
+    SceneManager& scenes = runtime.Get<SceneManager>();
+    if (!options.scene.empty()) {
+        if (!scenes.LoadNow(options.scene, error)) {
+            err << "hushhouse: " << error << '\n';
+            return 1;
+        }
+    } else if (configured && !scenes.build().scenes.empty()) {
+        if (!scenes.LoadNowByIndex(0, error)) {
+            Log("Play: " + error + "; playing the built-in demo instead");
+            BuildDemoScene(runtime);
+        }
+    } else {
+        BuildDemoScene(runtime);
+    }
+    Log("Play: scene \"" + runtime.activeScene().name + "\" for " + Seconds2(options.seconds) +
+        " s of simulated time");
+    RunFor(runtime, options.seconds);
+    Log("Play: over at " + Seconds2(Time::unscaledTime) + " s");
+    return 0;
+}
+
+void BuildDemoScene(Runtime& runtime) {
+    runtime.activeScene().name = "BuiltInDemo";
+    // The beacon waits switched off until the countdown ends.
+    SceneObject& beacon = runtime.CreateObject("Beacon");
+    beacon.SetActive(false);
+    auto* blinking = beacon.AddComponent<DemoBeacon>();
+    blinking->repeatSeconds = 0.4f;
+    blinking->blinks = 4;
+
+    SceneObject& clock = runtime.CreateObject("Countdown");
+    auto* countdown = clock.AddComponent<DemoCountdown>();
+    countdown->from = 3;
+    countdown->stepSeconds = 1;
+    countdown->target = &beacon;
+}
+
+}  // namespace hh::app
