@@ -10,6 +10,21 @@ namespace hh {
 namespace {
 RoutineScheduler* g_scheduler = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
+
+// Every wait appends to a list, on the path of every routine every frame. Growing a list is rare;
+// kept out of line, it leaves the common append a few instructions and no saved registers.
+template <class List, class... Fields>
+[[gnu::noinline]] void AppendGrowing(List& list, Fields... fields) {
+    list.emplace_back(fields...);
+}
+template <class List, class... Fields>
+inline void Append(List& list, Fields... fields) {
+    if (list.size() == list.capacity()) [[unlikely]] {
+        AppendGrowing(list, fields...);
+        return;
+    }
+    list.emplace_back(fields...);
+}
 }  // namespace
 
 RoutineScheduler::RoutineScheduler() {
@@ -155,14 +170,14 @@ void RoutineScheduler::MakeReady(std::uint32_t slot, std::uint32_t generation, s
 void RoutineScheduler::WaitNextFrame(Routine::Handle h) {
     std::uint32_t slot = h.promise().slot;
     std::uint64_t seq = BeginWait(slot);
-    nextFrame_.push_back({0, seq, frame_, slot, slots_[slot].generation});
+    Append(nextFrame_, 0.0, seq, frame_, slot, slots_[slot].generation);
 }
 
 void RoutineScheduler::WaitScaled(Routine::Handle h, float seconds) {
     std::uint32_t slot = h.promise().slot;
     std::uint64_t seq = BeginWait(slot);
     double wait = seconds > 0 ? seconds : 0;
-    scaled_.push_back({scaledNow_ + wait, seq, frame_, slot, slots_[slot].generation});
+    Append(scaled_, scaledNow_ + wait, seq, frame_, slot, slots_[slot].generation);
     std::push_heap(scaled_.begin(), scaled_.end(), Later{});
 }
 
@@ -170,7 +185,7 @@ void RoutineScheduler::WaitReal(Routine::Handle h, float seconds) {
     std::uint32_t slot = h.promise().slot;
     std::uint64_t seq = BeginWait(slot);
     double wait = seconds > 0 ? seconds : 0;
-    real_.push_back({realNow_ + wait, seq, frame_, slot, slots_[slot].generation});
+    Append(real_, realNow_ + wait, seq, frame_, slot, slots_[slot].generation);
     std::push_heap(real_.begin(), real_.end(), Later{});
 }
 
@@ -223,13 +238,7 @@ void RoutineScheduler::PopDue(std::vector<Wait>& heap, double now, std::vector<W
 void RoutineScheduler::RunDue() {
     // Gather everything due this frame, then resume it in the order the waits began. What the
     // resumed steps wait for next lands in fresh lists and is not due before the next frame.
-    processing_.clear();
-    std::size_t split = 0;
-    while (split < nextFrame_.size() && nextFrame_[split].beginFrame < frame_) ++split;
-    due_.assign(nextFrame_.begin(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(split));
-    nextFrame_.erase(nextFrame_.begin(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(split));
-
-    std::size_t sortedPrefix = due_.size();
+    due_.clear();
     PopDue(scaled_, scaledNow_, due_);
     PopDue(real_, realNow_, due_);
     for (std::size_t i = 0; i < ready_.size();) {
@@ -241,19 +250,40 @@ void RoutineScheduler::RunDue() {
             ++i;
         }
     }
-    if (due_.size() != sortedPrefix) {
-        auto bySeq = [](const Wait& a, const Wait& b) { return a.seq < b.seq; };
-        std::sort(due_.begin() + static_cast<std::ptrdiff_t>(sortedPrefix), due_.end(), bySeq);
-        std::inplace_merge(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(sortedPrefix), due_.end(),
-                           bySeq);
+    // The next-frame list changes hands whole rather than being copied: it is in wait order, and
+    // only waits begun in this very frame, at its end, are not due yet.
+    processing_.clear();
+    processing_.swap(nextFrame_);
+    auto bySeq = [](const Wait& a, const Wait& b) { return a.seq < b.seq; };
+    if (!due_.empty()) {
+        std::size_t split = 0;
+        while (split < processing_.size() && processing_[split].beginFrame < frame_) ++split;
+        nextFrame_.assign(processing_.begin() + static_cast<std::ptrdiff_t>(split), processing_.end());
+        processing_.resize(split);
+        std::sort(due_.begin(), due_.end(), bySeq);
+        if (split == 0) {
+            processing_.swap(due_);
+        } else {
+            processing_.insert(processing_.end(), due_.begin(), due_.end());
+            std::inplace_merge(processing_.begin(), processing_.begin() + static_cast<std::ptrdiff_t>(split),
+                               processing_.end(), bySeq);
+        }
     }
-    processing_.swap(due_);
-    for (const Wait& w : processing_) {
-        if (w.slot >= slots_.size()) continue;
-        Slot& s = slots_[w.slot];
-        if (!s.inUse || s.generation != w.generation || s.waitSeq != w.seq || s.running > 0) continue;
-        Resume(w.slot);
+    // Without other waits to sort in, the end of the due next-frame waits is found in this pass.
+    // Steps may start routines and grow the slot list, never shrink it: a wait queued before the
+    // loop names a slot below the count at its start.
+    const std::int64_t frame = frame_;
+    const std::size_t slotCount = slots_.size();
+    const Wait* w = processing_.data();
+    const Wait* const end = w + processing_.size();
+    for (; w != end && w->beginFrame < frame; ++w) {
+        if (w->slot >= slotCount) continue;
+        Slot& s = slots_[w->slot];
+        if (!s.inUse || s.generation != w->generation || s.waitSeq != w->seq || s.running > 0) continue;
+        Resume(w->slot);
     }
+    // Those begun in this frame go back ahead of what the resumed steps queued.
+    if (w != end) nextFrame_.insert(nextFrame_.begin(), w, end);
     processing_.clear();
 }
 

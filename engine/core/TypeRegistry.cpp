@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
+
 namespace hh {
 
 const FieldAccess<Component>* TypeRecord::FindField(std::string_view n) const {
@@ -42,6 +44,20 @@ std::vector<const TypeRecord*> TypeRegistry::All() const {
     std::vector<const TypeRecord*> out;
     for (const auto& [name, record] : byName_) out.push_back(record.get());
     return out;
+}
+
+std::string TypeRegistry::ClaimName(std::string wanted, const std::type_info& info) {
+    if (wanted.empty()) wanted = DemangledName(info);
+    if (!byName_.count(wanted)) return wanted;
+    // Two classes of one name (test helpers in different files, say) must not share a record.
+    int status = 0;
+    char* raw = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
+    std::string full = status == 0 && raw ? raw : info.name();
+    std::free(raw);
+    std::string name = full;
+    for (int n = 2; byName_.count(name); ++n) name = full + "#" + std::to_string(n);
+    Log("TypeRegistry: the name " + wanted + " is taken by another type; this one is " + name);
+    return name;
 }
 
 void TypeRegistry::AddReset(void (*reset)()) {

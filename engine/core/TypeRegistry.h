@@ -84,6 +84,10 @@ public:
     void ResetStatics();
 
 private:
+    // The name a new type is known by: the one asked for (or its class name) unless another type
+    // has it already, which is logged and answered with a name of its own.
+    std::string ClaimName(std::string wanted, const std::type_info& info);
+
     std::map<std::string, std::unique_ptr<TypeRecord>, std::less<>> byName_;
     std::map<std::type_index, TypeRecord*> byType_;
     std::vector<void (*)()> resets_;
@@ -207,7 +211,7 @@ TypeRecord& TypeRegistry::Add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
     auto key = std::type_index(typeid(T));
     if (auto it = byType_.find(key); it != byType_.end()) return *it->second;
-    if (name.empty()) name = DemangledName(typeid(T));
+    name = ClaimName(std::move(name), typeid(T));
     auto record = std::make_unique<TypeRecord>();
     record->name = name;
     record->type = key;

@@ -187,5 +187,19 @@ TEST(RegistryTest, StaticsAreResetWhenARuntimeStarts) {
     EXPECT_EQ(s->get(DefaultValueContext()), 5);
 }
 
+namespace other {
+class Holder : public Component {};
+}  // namespace other
+
+TEST(RegistryTest, TwoClassesOfOneNameKeepRecordsOfTheirOwn) {
+    auto& registry = TypeRegistry::Instance();
+    const TypeRecord& first = registry.Get<Holder>();
+    const TypeRecord& second = registry.Get<other::Holder>();
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(registry.Find("Holder"), &first);
+    EXPECT_EQ(registry.Find(second.name), &second);
+    EXPECT_NE(first.FindField("speed"), nullptr) << "the first record is intact";
+}
+
 }  // namespace
 }  // namespace hh
