@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Types.h"
+
+namespace hh {
+
+enum class LightType { Directional, Point, Spot };
+constexpr auto EnumEntries(LightType) {
+    return std::array{std::pair{LightType::Directional, "Directional"}, std::pair{LightType::Point, "Point"},
+                      std::pair{LightType::Spot, "Spot"}};
+}
+
+enum class LightShadows { None, Hard, Soft };
+constexpr auto EnumEntries(LightShadows) {
+    return std::array{std::pair{LightShadows::None, "None"}, std::pair{LightShadows::Hard, "Hard"},
+                      std::pair{LightShadows::Soft, "Soft"}};
+}
+
+// A light at its object's transform: directional lights shine along the transform's forward from
+// infinitely far; point lights in all directions up to `range` metres; spot lights along forward
+// in a cone of `spotAngle` degrees (full angle) up to `range`. A disabled light gives no light.
+class Light : public Component {
+public:
+    static void Describe(TypeInfo<Light>& t);
+
+    LightType lightType = LightType::Directional;  // scene field "type"
+    Color color{1, 1, 1, 1};
+    float intensity = 1;
+    float range = 10;
+    float spotAngle = 30;
+    LightShadows shadows = LightShadows::None;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace hh

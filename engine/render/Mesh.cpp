@@ -1,0 +1,199 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/Log.h"
+
+namespace hh {
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    vertices_ = std::move(vertices);
+    ++version_;
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    normals_ = std::move(normals);
+    ++version_;
+}
+
+void Mesh::SetUVs(std::vector<Vector2> uv) {
+    uv_ = std::move(uv);
+    ++version_;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    ++version_;
+}
+
+const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
+    static const std::vector<int> none;
+    if (subMesh < 0 || subMesh >= subMeshCount()) return none;
+    return subMeshes_[subMesh];
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
+    if (subMesh < 0) return;
+    if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);
+    subMeshes_[subMesh] = std::move(triangles);
+    ++version_;
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles) {
+    subMeshes_.assign(1, std::move(triangles));
+    ++version_;
+}
+
+std::vector<int> Mesh::triangles() const {
+    std::vector<int> all;
+    for (const auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+void Mesh::RecalculateBounds() {
+    bounds_ = vertices_.empty() ? Bounds() : Bounds{vertices_[0], Vector3(0)};
+    for (const Vector3& v : vertices_) bounds_.Encapsulate(v);
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> sum(vertices_.size(), Vector3(0));
+    const int n = vertexCount();
+    for (const auto& sub : subMeshes_) {
+        for (std::size_t t = 0; t + 2 < sub.size(); t += 3) {
+            int a = sub[t], b = sub[t + 1], c = sub[t + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            // The cross product's length is twice the area, which gives the weighting.
+            Vector3 face = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+            sum[a] += face;
+            sum[b] += face;
+            sum[c] += face;
+        }
+    }
+    for (auto& v : sum) {
+        float len = glm::length(v);
+        v = len > 0 ? v / len : Vector3(0);
+    }
+    normals_ = std::move(sum);
+    ++version_;
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    uv_.clear();
+    subMeshes_.clear();
+    bounds_ = Bounds();
+    ++version_;
+}
+
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeSubMeshes, bool useMatrices) {
+    std::vector<const CombineInstance*> used;
+    bool anyNormals = false, anyUVs = false;
+    for (const auto& piece : pieces) {
+        if (!piece.mesh) continue;
+        if (piece.subMeshIndex < 0 || piece.subMeshIndex >= piece.mesh->subMeshCount()) {
+            Log("Mesh.CombineMeshes: mesh \"" + piece.mesh->name + "\" has no sub-mesh " +
+                std::to_string(piece.subMeshIndex));
+            continue;
+        }
+        used.push_back(&piece);
+        anyNormals = anyNormals || !piece.mesh->normals_.empty();
+        anyUVs = anyUVs || !piece.mesh->uv_.empty();
+    }
+
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<std::vector<int>> subMeshes(mergeSubMeshes ? 1 : used.size());
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        const CombineInstance& piece = *used[k];
+        const Mesh& m = *piece.mesh;
+        const Matrix4 place = useMatrices ? piece.transform : Matrix4(1);
+        const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
+        const int offset = static_cast<int>(vertices.size());
+        const std::size_t count = m.vertices_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            vertices.push_back(Vector3(place * Vector4(m.vertices_[i], 1)));
+            if (anyNormals) {
+                Vector3 nrm = i < m.normals_.size() ? turn * m.normals_[i] : Vector3(0);
+                float len = glm::length(nrm);
+                normals.push_back(len > 0 ? nrm / len : Vector3(0));
+            }
+            if (anyUVs) uv.push_back(i < m.uv_.size() ? m.uv_[i] : Vector2(0));
+        }
+        auto& target = subMeshes[mergeSubMeshes ? 0 : k];
+        for (int index : m.subMeshes_[piece.subMeshIndex]) target.push_back(index + offset);
+    }
+    vertices_ = std::move(vertices);
+    normals_ = std::move(normals);
+    uv_ = std::move(uv);
+    subMeshes_ = std::move(subMeshes);
+    ++version_;
+    RecalculateBounds();
+}
+
+std::shared_ptr<Mesh> Mesh::FromJson(const Json& json, std::string& error) {
+    if (!json.is_object()) {
+        error = "a mesh file is an object {\"positions\": ..., \"indices\": ...}";
+        return nullptr;
+    }
+    auto mesh = std::make_shared<Mesh>();
+    auto& ctx = DefaultValueContext();
+    bool haveNormals = false;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        try {
+            if (key == "name") {
+                FieldCodec<std::string>::Read(mesh->name, it.value(), ctx);
+            } else if (key == "positions") {
+                FieldCodec<std::vector<Vector3>>::Read(mesh->vertices_, it.value(), ctx);
+            } else if (key == "normals") {
+                FieldCodec<std::vector<Vector3>>::Read(mesh->normals_, it.value(), ctx);
+                haveNormals = true;
+            } else if (key == "uvs") {
+                FieldCodec<std::vector<Vector2>>::Read(mesh->uv_, it.value(), ctx);
+            } else if (key == "indices") {
+                std::vector<int> indices;
+                FieldCodec<std::vector<int>>::Read(indices, it.value(), ctx);
+                mesh->subMeshes_.push_back(std::move(indices));
+            } else if (key == "subMeshes") {
+                FieldCodec<std::vector<std::vector<int>>>::Read(mesh->subMeshes_, it.value(), ctx);
+            } else {
+                error = "unknown key \"" + key + "\"";
+                return nullptr;
+            }
+        } catch (const ValueError& e) {
+            error = key + ": " + e.what();
+            return nullptr;
+        }
+    }
+    if (json.contains("indices") && json.contains("subMeshes")) {
+        error = "give \"indices\" or \"subMeshes\", not both";
+        return nullptr;
+    }
+    const std::size_t n = mesh->vertices_.size();
+    if ((haveNormals && mesh->normals_.size() != n) || (!mesh->uv_.empty() && mesh->uv_.size() != n)) {
+        error = "normals and uvs need one entry per position";
+        return nullptr;
+    }
+    for (std::size_t s = 0; s < mesh->subMeshes_.size(); ++s) {
+        const auto& sub = mesh->subMeshes_[s];
+        if (sub.size() % 3 != 0) {
+            error = "sub-mesh " + std::to_string(s) + ": indices come three per triangle";
+            return nullptr;
+        }
+        for (int index : sub) {
+            if (index < 0 || static_cast<std::size_t>(index) >= n) {
+                error = "sub-mesh " + std::to_string(s) + ": index " + std::to_string(index) +
+                        " is not a position";
+                return nullptr;
+            }
+        }
+    }
+    if (!haveNormals) mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+}  // namespace hh

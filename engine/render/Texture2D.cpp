@@ -1,0 +1,74 @@
+#include "engine/render/Texture2D.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace hh {
+namespace {
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_ * 4, 255) {}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return {0, 0, 0, 0};
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<std::uint8_t> out;
+    if (width_ == 0 || height_ == 0) return out;
+    // PNG rows run from the top; ours from the bottom.
+    const int stride = width_ * 4;
+    const std::uint8_t* lastRow = pixels_.data() + static_cast<std::size_t>(height_ - 1) * stride;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+            auto* begin = static_cast<const std::uint8_t*>(data);
+            bytes->insert(bytes->end(), begin, begin + size);
+        },
+        &out, width_, height_, 4, lastRow, -stride);
+    return out;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& fullPath, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(fullPath.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        error = std::string("cannot read image: ") + (why ? why : "unknown error");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(w, h);
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&texture->pixels_[static_cast<std::size_t>(h - 1 - row) * stride], data + row * stride,
+                    stride);
+    stbi_image_free(data);
+    return texture;
+}
+
+}  // namespace hh
