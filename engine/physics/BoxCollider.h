@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace hh {
+
+// A box collider: `size` metres along the transform's local axes, around `center`.
+class BoxCollider : public Collider {
+public:
+    static void Describe(TypeInfo<BoxCollider>& t);
+
+    Vector3 size{1};
+
+    [[nodiscard]] ColliderShape Shape() const override;
+};
+
+}  // namespace hh

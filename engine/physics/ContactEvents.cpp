@@ -1,0 +1,228 @@
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace hh {
+namespace {
+
+// Solid contacts count from this close; Bullet also keeps points a little apart.
+constexpr float kContactDistance = 0.005f;
+
+std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+// The object that also hears about a collider: its body's, when that is another object.
+SceneObject* BodyObjectOf(const ColliderEntry& e) {
+    if (!e.body) return nullptr;
+    SceneObject* o = &e.body->body->gameObject();
+    return o == &e.collider->gameObject() ? nullptr : o;
+}
+
+Vector3 VelocityOf(const ColliderEntry& e) {
+    if (e.mover) return e.mover->velocity();
+    if (e.body && e.body->rb) return FromBt(e.body->velocityBefore);
+    return Vector3(0);
+}
+
+// Calls `call` on every component of `object` while it stays active, each under the runtime's guard.
+template <class F>
+void ForEachComponent(Runtime& runtime, SceneObject* object, const char* hook, F&& call) {
+    if (!object || !object->activeInHierarchy()) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : object->components()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || c->destroyPending()) continue;
+        if (!object->activeInHierarchy()) return;
+        runtime.Guard(c, hook, [&] { call(*c); });
+    }
+}
+
+}  // namespace
+
+ColliderEntry* PhysicsWorldImpl::EntryOf(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == kObjectCollider)
+        return static_cast<ColliderEntry*>(object->getUserPointer());
+    if (object->getUserIndex() != kObjectBody) return nullptr;
+    auto* b = static_cast<BodyEntry*>(object->getUserPointer());
+    if (b->solids.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(b->solids.size())) return b->solids.front();
+    return b->solids[static_cast<std::size_t>(childIndex)];
+}
+
+std::vector<PairState> PhysicsWorldImpl::ForgetPairsOf(std::uint32_t id) {
+    std::vector<PairState> gone;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.idA == id || it->second.idB == id) {
+            gone.push_back(std::move(it->second));
+            it = pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return gone;
+}
+
+void PhysicsWorldImpl::SendTrigger(void (Component::*hook)(Collider&), const char* name,
+                                   const PairState& pair, bool toA) {
+    Collider* self = (toA ? pair.a : pair.b).Get();
+    Ref<Collider> otherRef = toA ? pair.b : pair.a;
+    if (!self || !otherRef) return;
+    SceneObject* bodyObject = (toA ? pair.bodyObjectA : pair.bodyObjectB).Get();
+    for (SceneObject* o : {&self->gameObject(), bodyObject}) {
+        ForEachComponent(runtime, o, name, [&](Component& c) {
+            if (Collider* other = otherRef.Get()) (c.*hook)(*other);
+        });
+    }
+}
+
+void PhysicsWorldImpl::SendCollision(const PairState& pair, bool toA, const Collision& info) {
+    Collider* self = (toA ? pair.a : pair.b).Get();
+    if (!self || !(toA ? pair.b : pair.a)) return;
+    SceneObject* bodyObject = (toA ? pair.bodyObjectA : pair.bodyObjectB).Get();
+    for (SceneObject* o : {&self->gameObject(), bodyObject})
+        ForEachComponent(runtime, o, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(info); });
+}
+
+void PhysicsWorldImpl::CollectAndSendEvents() {
+    // 1. Gather this step's touching pairs from the simulation's contact manifolds.
+    struct Touch {
+        ColliderEntry* a = nullptr;  // the smaller id
+        ColliderEntry* b = nullptr;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;  // as seen from a
+    };
+    std::map<std::uint64_t, Touch> touching;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() >= (trigger ? 0.0f : kContactDistance)) continue;
+            ColliderEntry* e0 = EntryOf(o0, pt.m_index0);
+            ColliderEntry* e1 = EntryOf(o1, pt.m_index1);
+            if (!e0 || !e1 || e0 == e1) continue;
+            if (e0->body && e0->body == e1->body) continue;  // a body against its own trigger
+            if (!(e0->body || e0->mover || e1->body || e1->mover)) continue;
+            Touch& t = touching[KeyOf(e0->id, e1->id)];
+            const bool swapped = e0->id > e1->id;
+            t.a = swapped ? e1 : e0;
+            t.b = swapped ? e0 : e1;
+            t.trigger = trigger;
+            if (trigger) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            Vector3 normal = FromBt(pt.m_normalWorldOnB);
+            if (swapped) normal = -normal;
+            ContactPoint c;
+            c.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            c.normal = normal;
+            c.separation = pt.getDistance();
+            c.thisCollider = t.a->collider;
+            c.otherCollider = t.b->collider;
+            t.contacts.push_back(c);
+        }
+    }
+
+    // 2. Compare with the pairs known so far.
+    enum class Kind { Exit, Enter, Stay, Contact };
+    struct Event {
+        Kind kind;
+        std::uint64_t key;
+        PairState pair;
+        Collision forA, forB;
+    };
+    std::vector<Event> events;
+    for (auto& [key, t] : touching) {
+        auto it = pairs.find(key);
+        if (it != pairs.end()) {
+            it->second.lastStep = stepCount;
+            if (t.trigger) events.push_back({Kind::Stay, key, it->second, {}, {}});
+            continue;
+        }
+        PairState p;
+        p.a = t.a->collider;
+        p.b = t.b->collider;
+        p.bodyObjectA = BodyObjectOf(*t.a);
+        p.bodyObjectB = BodyObjectOf(*t.b);
+        p.idA = t.a->id;
+        p.idB = t.b->id;
+        p.trigger = t.trigger;
+        p.lastStep = stepCount;
+        pairs.emplace(key, p);
+        if (t.trigger) {
+            events.push_back({Kind::Enter, key, p, {}, {}});
+            continue;
+        }
+        auto describe = [](const ColliderEntry& other) {
+            Collision c;
+            c.collider = other.collider;
+            c.rigidbody = other.body ? other.body->body : nullptr;
+            c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.collider->gameObject();
+            c.transform = &c.gameObject->transform();
+            return c;
+        };
+        Event e{Kind::Contact, key, p, describe(*t.b), describe(*t.a)};
+        const Vector3 relative = VelocityOf(*t.a) - VelocityOf(*t.b);
+        e.forA.relativeVelocity = relative;
+        e.forB.relativeVelocity = -relative;
+        e.forA.contacts = t.contacts;
+        for (ContactPoint c : t.contacts) {
+            c.normal = -c.normal;
+            std::swap(c.thisCollider, c.otherCollider);
+            e.forB.contacts.push_back(c);
+        }
+        events.push_back(std::move(e));
+    }
+    // Pairs not seen this step have come apart: exits go first, so that leaving one volume and
+    // entering another in the same step reads in that order.
+    std::vector<Event> exits;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.lastStep == stepCount) {
+            ++it;
+            continue;
+        }
+        if (it->second.trigger) exits.push_back({Kind::Exit, it->first, std::move(it->second), {}, {}});
+        it = pairs.erase(it);
+    }
+
+    // 3. Deliver, each hook checking that its pair still stands: a hook may have switched off
+    // either side, which sends the exit at once and ends the pair.
+    for (const Event& e : exits) {
+        SendTrigger(&Component::OnTriggerExit, "OnTriggerExit", e.pair, true);
+        SendTrigger(&Component::OnTriggerExit, "OnTriggerExit", e.pair, false);
+    }
+    for (const Event& e : events) {
+        // An object waiting for its destroy at the end of the frame takes no new part.
+        const Collider* a = e.pair.a.Get();
+        const Collider* b = e.pair.b.Get();
+        if (!a || !b || a->destroyPending() || b->destroyPending()) continue;
+        for (bool toA : {true, false}) {
+            if (!pairs.count(e.key)) break;
+            switch (e.kind) {
+                case Kind::Enter:
+                    SendTrigger(&Component::OnTriggerEnter, "OnTriggerEnter", e.pair, toA);
+                    break;
+                case Kind::Stay:
+                    SendTrigger(&Component::OnTriggerStay, "OnTriggerStay", e.pair, toA);
+                    break;
+                case Kind::Contact:
+                    SendCollision(e.pair, toA, toA ? e.forA : e.forB);
+                    break;
+                case Kind::Exit:
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace hh

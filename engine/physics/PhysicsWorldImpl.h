@@ -1,0 +1,184 @@
+#pragma once
+
+// Internal to engine/physics: the Bullet side of PhysicsWorld. Nothing outside this folder
+// includes it (and nothing could: Bullet's include path is private to hh_engine_physics).
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/BulletShape.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace hh {
+
+// Broadphase groups: which kinds of simulation object may meet. Static colliders never meet
+// each other, kinematic things meet only triggers and dynamic bodies, and the mover does its own
+// sweeps against solids, so it meets only triggers and dynamic bodies in the broadphase.
+enum CollisionGroup : int {
+    kGroupStaticSolid = 1 << 0,
+    kGroupStaticTrigger = 1 << 1,
+    kGroupDynamic = 1 << 2,
+    kGroupKinematic = 1 << 3,
+    kGroupMover = 1 << 4,
+    kGroupBodyTrigger = 1 << 5,
+    kGroupAll = (1 << 6) - 1,
+};
+constexpr int kTriggerGroups = kGroupStaticTrigger | kGroupBodyTrigger;
+constexpr int kSolidGroups = kGroupStaticSolid | kGroupDynamic | kGroupKinematic | kGroupMover;
+int MaskOf(int group);
+
+// What a Bullet object's user pointer leads to (its user index says which).
+enum ObjectKind : int { kObjectCollider = 1, kObjectBody = 2 };
+
+struct BodyEntry;
+
+// The world's record of one registered collider.
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    CharacterMover* mover = nullptr;  // the same collider, when it is a mover
+    std::uint32_t id = 0;
+    std::size_t index = 0;      // in PhysicsWorldImpl::colliders
+    BodyEntry* body = nullptr;  // the body whose compound holds it (solid colliders only)
+    bool trigger = false;
+    ColliderShape built;  // what `shape` was built from
+    std::unique_ptr<BulletShape> shape;
+    // Its own simulation object, for static colliders, triggers and movers; null while its shape
+    // is a child of a body's compound.
+    std::unique_ptr<btCollisionObject> object;
+    int group = 0;
+    int childIndex = -1;  // in the body's compound
+    Matrix4 synced{0};    // the transform's world matrix when last taken in
+    // The transform's parent when placed: a collider moved under another parent may belong to
+    // another body now.
+    const Transform* parent = nullptr;
+
+    [[nodiscard]] bool inCompound() const { return body && !object; }
+};
+
+// The world's record of one registered RigidBody.
+struct BodyEntry {
+    RigidBody* body = nullptr;
+    std::size_t index = 0;
+    // Shapes of colliders that left the compound, kept until it is rebuilt without them.
+    std::vector<std::unique_ptr<BulletShape>> retired;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder;  // stands in for an empty compound
+    std::vector<ColliderEntry*> solids;             // the compound's children in order
+    bool dirty = true;                              // the compound must be rebuilt
+    Matrix4 synced{0};                              // the transform's world matrix when last written or read
+    Vector3 com{0};                                 // centre of mass in the object's frame
+    int wheelCount = 0;
+    // What the simulation was last given, to see the component's fields change.
+    float mass = 0;
+    bool kinematic = false;
+    bool gravity = true;
+    float drag = -1, angularDrag = -1, dragStep = 0;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    std::optional<Vector3> comSetting;
+    // Taken before the step: velocities for contact reports, pose for frozen axes.
+    btVector3 velocityBefore{0, 0, 0};
+    btTransform frameBefore = btTransform::getIdentity();
+
+    // Object pose <-> body frame (the body frame sits at the centre of mass).
+    [[nodiscard]] btTransform FrameOf(Vector3 position, Quaternion rotation) const;
+};
+
+struct SweepHit {
+    float fraction = 1;
+    Vector3 normal{0};
+    Vector3 point{0};
+};
+
+// Trigger and contact pairs between two registered colliders, keyed by their ids.
+struct PairState {
+    Ref<Collider> a, b;  // a has the smaller id
+    // The objects of the bodies they belonged to when they met, when not their own objects.
+    Ref<SceneObject> bodyObjectA, bodyObjectB;
+    std::uint32_t idA = 0, idB = 0;
+    bool trigger = false;
+    int lastStep = 0;
+};
+
+struct PhysicsWorldImpl {
+    PhysicsWorldImpl(Runtime& runtime, PhysicsWorld& owner);
+    ~PhysicsWorldImpl();
+
+    Runtime& runtime;
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<WheelCollider*> wheels;
+    std::map<std::uint64_t, PairState> pairs;
+    std::uint32_t nextId = 1;
+    int stepCount = 0;
+    bool structureDirty = false;
+    // Something registered since the last sync; its fields were likely set just after.
+    bool syncPending = false;
+    int systemId = 0;
+
+    // Registration (PhysicsWorldImpl.cpp).
+    void Register(Collider& c);
+    void Unregister(Collider& c, bool sendExits);
+    void Register(RigidBody& b);
+    void Unregister(RigidBody& b);
+    BodyEntry* OwnerOf(const Collider& c) const;
+    void Place(ColliderEntry& e);
+    void Lift(ColliderEntry& e);
+    void BuildOwnObject(ColliderEntry& e);
+    void RebuildBody(BodyEntry& b);
+    void ApplySettings(BodyEntry& b, float dt);
+    void Flush();
+    // Before a query or a body's accessor: a full sync when something new came in since the
+    // last one (code adds a component, then sets its fields, then asks), otherwise a flush.
+    void Prepare();
+    void WakeAround(const btCollisionObject& object);
+
+    // The step (PhysicsWorldImpl.cpp).
+    void Step(float dt);
+    void SyncIn(float dt);
+    void SyncOwnObject(ColliderEntry& e);
+    void SyncBody(BodyEntry& b);
+    void WriteBack();
+
+    // Trigger and contact events (ContactEvents.cpp).
+    void CollectAndSendEvents();
+    std::vector<PairState> ForgetPairsOf(std::uint32_t id);
+    void SendTrigger(void (Component::*hook)(Collider&), const char* name, const PairState& pair, bool toA);
+    void SendCollision(const PairState& pair, bool toA, const Collision& info);
+    [[nodiscard]] ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
+
+    // Ray tests (RayQueries.cpp).
+    std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                      bool triggers, const BodyEntry* ignore);
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                       bool triggers);
+    std::optional<RaycastHit> ReferenceRaycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                               int layerMask, bool triggers);
+
+    // The character mover's sweeps (CharacterMover.cpp uses them).
+    std::optional<SweepHit> SweepMover(const ColliderEntry& self, btVector3 from, btVector3 to);
+    btVector3 Depenetrate(const ColliderEntry& self, btVector3 position);
+    void PlaceMover(ColliderEntry& e, btVector3 capsuleCentre);
+    void RefreshMoverShape(ColliderEntry& e);
+};
+
+// A collider's shape frame in world space: its transform's position and rotation.
+btTransform ShapeFrameOf(const Collider& c);
+
+}  // namespace hh

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+namespace hh {
+namespace {
+
+using test::HookRecorder;
+
+class ContactEventsTest : public ::testing::Test, public test::PhysicsScene {
+protected:
+    // A 2 m trigger box at the origin and a 0.5 m ball on a body, gravity off, 3 m to its left.
+    void SetUp() override {
+        zone = &Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+        zoneHooks = &world.Add<HookRecorder>(*zone);
+        ball = &Ball("Ball", {-3, 0, 0});
+        ball->GetComponent<RigidBody>()->useGravity = false;
+        ballHooks = &world.Add<HookRecorder>(*ball);
+    }
+
+    // Steps until `hooks` has `n` events or `limit` steps have passed.
+    void StepUntil(HookRecorder& hooks, std::size_t n, int limit = 200) {
+        for (int i = 0; i < limit && hooks.events.size() < n; ++i) world.Step(1);
+    }
+
+    SceneObject* zone = nullptr;
+    SceneObject* ball = nullptr;
+    HookRecorder* zoneHooks = nullptr;
+    HookRecorder* ballHooks = nullptr;
+};
+
+TEST_F(ContactEventsTest, ABallPassingThroughAVolumeEntersStaysEachStepAndLeaves) {
+    ball->GetComponent<RigidBody>()->SetVelocity({5, 0, 0});
+    world.Step(100);  // 2 s: 10 m, well through
+    // Overlapping from x = -1.5 to 1.5: 3 m at 5 m/s is 0.6 s, 30 steps (give or take the edges).
+    for (HookRecorder* hooks : {zoneHooks, ballHooks}) {
+        const std::string other = hooks == zoneHooks ? "Ball" : "Zone";
+        ASSERT_GE(hooks->events.size(), 3u);
+        EXPECT_EQ(hooks->events.front(), "enter " + other);
+        EXPECT_EQ(hooks->events.back(), "exit " + other);
+        const std::size_t stays = hooks->events.size() - 2;
+        EXPECT_NEAR(static_cast<double>(stays), 29, 2);
+        for (std::size_t i = 1; i + 1 < hooks->events.size(); ++i)
+            EXPECT_EQ(hooks->events[i], "stay " + other);
+    }
+    // The ball passed: triggers block nothing.
+    EXPECT_GT(ball->transform().position().x, 6);
+}
+
+TEST_F(ContactEventsTest, LeavingTheWorldInsideAVolumeSendsExitAtOnceAndNothingAfter) {
+    enum class Leave { Deactivate, DisableCollider, Destroy };
+    struct Case {
+        Leave leave;
+        bool exitAtOnce;     // rather than at the end of the frame
+        bool ballHearsExit;  // its own components still run
+    };
+    const Case cases[] = {
+        {Leave::Deactivate, true, false},
+        {Leave::DisableCollider, true, true},
+        {Leave::Destroy, false, false},  // last: the ball is gone after it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.leave));
+        ball->transform().SetPosition({0, 0, 0});
+        world.Step(3);
+        ASSERT_EQ(zoneHooks->events, (std::vector<std::string>{"enter Ball", "stay Ball", "stay Ball"}));
+        zoneHooks->events.clear();
+        ballHooks->events.clear();
+        Ref<HookRecorder> ballSide(ballHooks);
+        switch (c.leave) {
+            case Leave::Deactivate:
+                ball->SetActive(false);
+                break;
+            case Leave::DisableCollider:
+                ball->GetComponent<Collider>()->SetEnabled(false);
+                break;
+            case Leave::Destroy:
+                world.runtime().Destroy(ball);
+                break;
+        }
+        EXPECT_EQ(zoneHooks->events.size(), c.exitAtOnce ? 1u : 0u);
+        world.Step(3);
+        EXPECT_EQ(zoneHooks->events, std::vector<std::string>{"exit Ball"});
+        if (ballSide) {
+            EXPECT_EQ(ballSide->events,
+                      c.ballHearsExit ? std::vector<std::string>{"exit Zone"} : std::vector<std::string>{});
+        }
+        zoneHooks->events.clear();
+        if (c.leave == Leave::Destroy) {
+            EXPECT_FALSE(ballSide);
+            break;
+        }
+        // Back in the world, it enters again.
+        ball->SetActive(true);
+        ball->GetComponent<Collider>()->SetEnabled(true);
+        world.Step(1);
+        EXPECT_EQ(zoneHooks->events, std::vector<std::string>{"enter Ball"});
+        ball->transform().SetPosition({-3, 0, 0});
+        world.Step(1);
+        zoneHooks->events.clear();
+    }
+}
+
+TEST_F(ContactEventsTest, OnlyPairsWithABodyOrMoverReport) {
+    // A static box inside the volume: no body on either side, so nothing.
+    SceneObject& crate = Box("Crate", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto& crateHooks = world.Add<HookRecorder>(crate);
+    world.Step(5);
+    EXPECT_TRUE(zoneHooks->events.empty());
+    EXPECT_TRUE(crateHooks.events.empty());
+}
+
+TEST_F(ContactEventsTest, AFallingBodyLandsAndBothSidesHearTheContactOnce) {
+    ball->SetActive(false);
+    SceneObject& floor = Floor();
+    auto& floorHooks = world.Add<HookRecorder>(floor);
+    SceneObject& box = world.Create("Crate");
+    box.transform().SetPosition({5, 3, 5});
+    world.Add<BoxCollider>(box);
+    auto& body = world.Add<RigidBody>(box);
+    auto& boxHooks = world.Add<HookRecorder>(box);
+    world.Step(150);  // 3 s
+    test::ExpectNear(box.transform().position(), {5, 0.5f, 5}, 0.02f);
+    EXPECT_LT(glm::length(body.velocity()), 0.05f);
+    EXPECT_EQ(floorHooks.events, std::vector<std::string>{"collision Crate"});
+    EXPECT_EQ(boxHooks.events, std::vector<std::string>{"collision Floor"});
+    // It fell 2.5 m: about 7 m/s when it met the floor, downwards relative to it.
+    EXPECT_NEAR(boxHooks.lastCollision.relativeVelocity.y, -7.0f, 0.4f);
+    EXPECT_NEAR(floorHooks.lastCollision.relativeVelocity.y, 7.0f, 0.4f);
+    EXPECT_EQ(floorHooks.lastCollision.rigidbody, &body);
+    ASSERT_FALSE(boxHooks.lastCollision.contacts.empty());
+    test::ExpectNear(boxHooks.lastCollision.contacts[0].normal, {0, 1, 0}, 0.01f);
+}
+
+TEST_F(ContactEventsTest, ChildCollidersOfABodyTellTheBodysObjectToo) {
+    // The cart's root has no collider; its bumper, a child 3 m ahead, sits in the volume.
+    SceneObject& root = world.Create("Cart");
+    root.transform().SetPosition({0, 0, -3});
+    world.Add<RigidBody>(root).useGravity = false;
+    auto& rootHooks = world.Add<HookRecorder>(root);
+    SceneObject& bumper = world.Create("Bumper", &root);
+    bumper.transform().SetLocalPosition({0, 0, 3});
+    world.Add<SphereCollider>(bumper);
+    world.Step(1);
+    EXPECT_EQ(rootHooks.events, std::vector<std::string>{"enter Zone"});
+    EXPECT_EQ(zoneHooks->events, std::vector<std::string>{"enter Bumper"});
+}
+
+}  // namespace
+}  // namespace hh
