@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace hh {

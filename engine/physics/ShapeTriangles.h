@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace hh {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/Types.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace hh {
 
-// Renderers and colliders share one box type; it lives with physics for now (header only, so
-// render does not link physics). This header adds what the render data model needs of it.
+// Renderers and colliders share the core's box type; this header adds what the render data model
+// needs of it.
 
 // The box around `b`'s eight corners after `m`.
 [[nodiscard]] inline Bounds TransformedBounds(const Bounds& b, const Matrix4& m) {
