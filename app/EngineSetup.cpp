@@ -7,6 +7,14 @@
 #include "app/DriveProbe.h"
 #include "engine/animation/RegisterEngineAnimation.h"
 #include "engine/audio/RegisterEngineAudio.h"
+#include "engine/navigation/NavMeshWorld.h"
+#include "engine/navigation/RegisterEngineNavigation.h"
+#include "engine/physics/RegisterEnginePhysics.h"
+#include "engine/render/RegisterEngineRender.h"
+#include "engine/ui/RegisterEngineUI.h"
+#include "kits/minimap/RegisterKitMinimap.h"
+#include "kits/tween/RegisterKitTween.h"
+#include "kits/waypoints/RegisterKitWaypoints.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
@@ -26,13 +34,23 @@ void RegisterProgramTypes(TypeRegistry& r) {
 
 void RegisterAllTypes(TypeRegistry& registry) {
     registry.Add<Transform>("Transform");
+    RegisterEnginePhysics(registry);
+    RegisterEngineNavigation(registry);
     RegisterEngineAnimation(registry);
     RegisterEngineAudio(registry);
+    RegisterEngineRender(registry);
+    RegisterEngineUI(registry);
+    RegisterKitTween(registry);
+    RegisterKitMinimap(registry);
+    RegisterKitWaypoints(registry);
     RegisterProgramTypes(registry);
 }
 
 bool SetUpEngine(Runtime& runtime, const std::string& contentDir, std::string& error) {
     RegisterAllTypes(TypeRegistry::Instance());
+    // The navigation world listens for scene loads to bake their mesh; made before the first load
+    // so that no agent waking in it makes (and bakes) the world a second time.
+    runtime.Get<NavMeshWorld>();
     return runtime.Get<SceneManager>().Configure(contentDir, error);
 }
 
