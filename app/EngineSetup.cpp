@@ -7,20 +7,22 @@
 #include "app/DriveProbe.h"
 #include "engine/animation/RegisterEngineAnimation.h"
 #include "engine/audio/RegisterEngineAudio.h"
-#include "engine/navigation/NavMeshWorld.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
-#include "engine/physics/RegisterEnginePhysics.h"
-#include "engine/render/RegisterEngineRender.h"
-#include "engine/ui/RegisterEngineUI.h"
-#include "kits/minimap/RegisterKitMinimap.h"
-#include "kits/tween/RegisterKitTween.h"
-#include "kits/waypoints/RegisterKitWaypoints.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/navigation/NavMeshWorld.h"
+#include "engine/navigation/RegisterEngineNavigation.h"
+#include "engine/physics/RegisterEnginePhysics.h"
+#include "engine/render/RegisterEngineRender.h"
+#include "engine/ui/RegisterEngineUI.h"
+#include "kits/fps/RegisterKitFps.h"
+#include "kits/minimap/RegisterKitMinimap.h"
+#include "kits/player/RegisterKitPlayer.h"
+#include "kits/tween/RegisterKitTween.h"
+#include "kits/waypoints/RegisterKitWaypoints.h"
 
 namespace hh::app {
 
@@ -43,6 +45,8 @@ void RegisterAllTypes(TypeRegistry& registry) {
     RegisterKitTween(registry);
     RegisterKitMinimap(registry);
     RegisterKitWaypoints(registry);
+    RegisterKitPlayer(registry);
+    RegisterKitFps(registry);
     RegisterProgramTypes(registry);
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Types.h"
+
+namespace hh {
+
+class Transform;
+
+// First-person looking, on the camera: turning left and right yaws the character's body,
+// looking up and down pitches the camera, kept within `minimumPitch`..`maximumPitch`. It reads
+// "Mouse X"/"Mouse Y" and, on touch screens, a one-finger swipe that begins on a part of the
+// screen no user-interface element covers (the stick and buttons keep their own fingers). A swipe
+// of one pixel turns as far as one pixel of mouse movement.
+//
+// It keeps no angles of its own: each frame it starts from the rotations the transforms have, so
+// a cutscene may set them while it is disabled and looking carries on from there. The camera
+// keeps its own yaw and roll; only its pitch is written.
+class MouseLook : public Component {
+public:
+    static void Describe(TypeInfo<MouseLook>& t);
+
+    float sensitivity = 2;         // degrees per unit of the look axes (a unit is 10 pixels)
+    float minimumPitch = -80;      // degrees, looking up
+    float maximumPitch = 80;       // degrees, looking down
+    Ref<Transform> characterBody;  // what turns left and right; the camera's parent when empty
+
+    void Update() override;
+    void OnDisable() override { swipeFinger_ = kNoFinger; }
+
+private:
+    static constexpr int kNoFinger = -1;
+
+    // This frame's look movement in axis units: mouse plus swipe.
+    Vector2 ReadLook();
+
+    int swipeFinger_ = kNoFinger;
+};
+
+}  // namespace hh
