@@ -39,6 +39,17 @@ Runtime::~Runtime() {
     for (auto& o : objects_) {
         for (auto& c : o->components_) StopAllRoutinesOf(*c);
     }
+    // Deepest first: a component going away may still walk up its object's parents (a body
+    // handing its colliders back to the physics world looks for the next body above).
+    std::vector<std::pair<int, std::size_t>> byDepth;
+    byDepth.reserve(objects_.size());
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        int depth = 0;
+        for (const Transform* t = objects_[i]->transform_->parent(); t; t = t->parent()) ++depth;
+        byDepth.emplace_back(-depth, i);
+    }
+    std::sort(byDepth.begin(), byDepth.end());
+    for (const auto& [depth, i] : byDepth) objects_[i].reset();
     objects_.clear();
     for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it) subsystems_.erase(*it);
     g_current = previous_;
