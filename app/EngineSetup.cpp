@@ -18,6 +18,7 @@
 #include "engine/physics/RegisterEnginePhysics.h"
 #include "engine/render/RegisterEngineRender.h"
 #include "engine/ui/RegisterEngineUI.h"
+#include "game/RegisterGame.h"
 #include "kits/fps/RegisterKitFps.h"
 #include "kits/minimap/RegisterKitMinimap.h"
 #include "kits/player/RegisterKitPlayer.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes(TypeRegistry& registry) {
     RegisterKitWaypoints(registry);
     RegisterKitPlayer(registry);
     RegisterKitFps(registry);
+    RegisterGame(registry);
     RegisterProgramTypes(registry);
 }
 

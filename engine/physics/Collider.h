@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"
-#include "engine/core/Bounds.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace hh {

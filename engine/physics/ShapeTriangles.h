@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Types.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Types.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace hh {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Types.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Types.h"
 
 namespace hh {
 

@@ -48,7 +48,9 @@ void ScreenFade::Begin(Color cover, float seconds, bool clearing) {
 
 void ScreenFade::Update() {
     if (!fading_) return;
-    elapsedSeconds_ += Time::deltaTime;
+    // Real time: a fade that ends while the game is paused (the opening cutscene stops time on
+    // its objective panel) must still clear rather than leave the screen covered.
+    elapsedSeconds_ += Time::unscaledDeltaTime;
     // Frame lengths summed in float fall a hair short of the length they add up to; a fade of
     // one second at 60 frames a second ends on the 60th frame.
     if (elapsedSeconds_ > lengthSeconds_ - kEndToleranceSeconds) elapsedSeconds_ = lengthSeconds_;

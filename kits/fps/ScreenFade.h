@@ -10,10 +10,10 @@ class ScreenOverlay;
 
 // A full-screen fade through the ScreenOverlay on its object (added when missing, drawn above
 // the user interface at `sortingOrder`). FadeIn covers the screen with the colour at once and
-// clears it over the given seconds of scaled time, then switches the overlay off; FadeOut
-// starts clear and covers the screen over the seconds, then stays covered. The colour's alpha is
-// the cover's full opacity. A new fade replaces one under way. The level manager clones an object
-// carrying it for each fade and destroys the clone afterwards.
+// clears it over the given seconds of real time (so it also clears while the game is paused), then switches
+// the overlay off; FadeOut starts clear and covers the screen over the seconds, then stays covered. The
+// colour's alpha is the cover's full opacity. A new fade replaces one under way. The level manager clones an
+// object carrying it for each fade and destroys the clone afterwards.
 class ScreenFade : public Component {
 public:
     static void Describe(TypeInfo<ScreenFade>& t);

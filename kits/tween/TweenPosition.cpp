@@ -1,5 +1,6 @@
 #include "kits/tween/TweenPosition.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 

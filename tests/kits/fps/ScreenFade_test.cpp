@@ -60,17 +60,16 @@ TEST_F(ScreenFadeTest, TheColourIsTheCoverAndItsAlphaThePeakOpacity) {
     EXPECT_NEAR(DrawnAlpha(), 0.25f, 1e-3f);
 }
 
-TEST_F(ScreenFadeTest, RunsOnScaledTimeAndFromData) {
+TEST_F(ScreenFadeTest, RunsOnRealTimeAndFromData) {
     // From data a fade takes its length; the colour is the `color` field.
     fade.color = {1, 1, 1, 1};
     const Json seconds = 0.5;
     fade.type().FindOp("FadeIn")->Call(&fade, OpArg{nullptr, &seconds}, DefaultValueContext());
     EXPECT_EQ(fadeObject.GetComponent<ScreenOverlay>()->color, (Color{1, 1, 1, 1}));
     Time::timeScale = 0;
-    world.Step(60);
-    EXPECT_FLOAT_EQ(DrawnAlpha(), 1);
-    Time::timeScale = 1;
-    world.Step(30);
+    world.Step(15);
+    EXPECT_NEAR(DrawnAlpha(), 0.5f, 1e-4f) << "a fade runs on real time, also while the game is paused";
+    world.Step(15);
     EXPECT_FLOAT_EQ(DrawnAlpha(), 0);
 }
 

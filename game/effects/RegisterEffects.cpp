@@ -1,0 +1,21 @@
+#include "engine/core/TypeRegistry.h"
+#include "game/RegisterGame.h"
+#include "game/effects/AnimateText.h"
+#include "game/effects/ConversationTexts.h"
+#include "game/effects/DecreaseAlpha.h"
+#include "game/effects/IncreaseAlpha.h"
+#include "game/effects/MyColorTweening.h"
+#include "game/effects/MyScreenFade.h"
+
+namespace hh {
+
+void RegisterEffects(TypeRegistry& registry) {
+    registry.Add<MyScreenFade>("MyScreenFade");
+    registry.Add<DecreaseAlpha>("DecreaseAlpha");
+    registry.Add<IncreaseAlpha>("IncreaseAlpha");
+    registry.Add<MyColorTweening>("MyColorTweening");
+    registry.Add<AnimateText>("AnimateText");
+    registry.Add<ConversationTexts>("ConversationTexts");
+}
+
+}  // namespace hh
