@@ -16,6 +16,7 @@
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/navigation/RegisterEngineNavigation.h"
 #include "engine/physics/RegisterEnginePhysics.h"
+#include "engine/platform/Application.h"
 #include "engine/render/RegisterEngineRender.h"
 #include "engine/ui/RegisterEngineUI.h"
 #include "game/RegisterGame.h"
@@ -61,6 +62,7 @@ bool SetUpEngine(Runtime& runtime, const std::string& contentDir, std::string& e
 }
 
 DataFolder::DataFolder(const std::string& dataDir) {
+    Application::SetPersistentDataPath(dataDir);
     if (dataDir.empty()) {
         Prefs::OpenInMemory();
         return;
@@ -75,6 +77,7 @@ DataFolder::DataFolder(const std::string& dataDir) {
 }
 
 DataFolder::~DataFolder() {
+    Application::SetPersistentDataPath("");
     Prefs::Close();
     LogSinks::SetFile("");
 }

@@ -21,8 +21,9 @@ void RegisterAllTypes(TypeRegistry& registry);
 bool SetUpEngine(Runtime& runtime, const std::string& contentDir, std::string& error);
 
 // The data folder for one run, open from construction to destruction (creating it): preferences
-// in <dataDir>/prefs.sqlite3 and the log appended to <dataDir>/hushhouse.log. An empty `dataDir`
-// gives preferences in memory and no log file.
+// in <dataDir>/prefs.sqlite3 and the log appended to <dataDir>/hushhouse.log; it is
+// Application::persistentDataPath meanwhile. An empty `dataDir` gives preferences in memory and no
+// log file.
 class DataFolder {
 public:
     explicit DataFolder(const std::string& dataDir);

@@ -10,6 +10,7 @@
 #include "app/DriveSession.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowPlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -24,8 +25,11 @@ int RunDrive(std::istream& in, const std::string& contentDir, const std::string&
     DataFolder data(dataDir);
     std::string error;
     if (!SetUpEngine(runtime, contentDir, error)) Log(error);
+    // Screenshots draw the current frame offscreen, with or without a display.
+    InstallDriveScreenshots();
     DriveSession session(runtime, dataDir);
     session.Run(in, std::cout);
+    ShutdownDriveScreenshots();
     return 0;
 }
 
@@ -44,10 +48,12 @@ int Run(const CommandLine& line) {
                                 .seconds = *line.seconds,
                                 .frameSeconds = line.frameSeconds},
                                std::cout, std::cerr);
-        case Mode::Play:
-            return RunPlayDemo(
-                {.contentDir = contentDir, .dataDir = dataDir, .scene = line.scene, .level = line.level},
-                std::cout, std::cerr);
+        case Mode::Play: {
+            PlayOptions play{
+                .contentDir = contentDir, .dataDir = dataDir, .scene = line.scene, .level = line.level};
+            return WindowWanted() ? RunPlayWindow(play, std::cout, std::cerr)
+                                  : RunPlayDemo(play, std::cout, std::cerr);
+        }
         case Mode::Drive:
             return RunDrive(std::cin, contentDir, dataDir);
         case Mode::Replay: {

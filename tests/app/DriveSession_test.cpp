@@ -338,10 +338,19 @@ TEST_F(DriveTest, AnswersEchoTheRequestId) {
     EXPECT_FALSE(Ask(R"({"cmd":"time"})").contains("id"));
 }
 
-TEST_F(DriveTest, ScreenshotNeedsARendererAndQuitEndsTheProgram) {
+TEST_F(DriveTest, ScreenshotDrawsOffscreenIntoTheDataFolderAndQuitEndsTheProgram) {
     json shot = Ask(R"({"cmd":"screenshot","file":"shot.png"})");
-    EXPECT_EQ(shot["ok"], false);
-    EXPECT_NE(shot["error"].get<std::string>().find("no renderer"), std::string::npos);
+    if (shot["ok"] == false) {
+        // Only a machine where no GL context can be made at all (not even offscreen) says no.
+        EXPECT_FALSE(shot["error"].get<std::string>().empty());
+    } else {
+        const std::filesystem::path png = data_.path() / "shot.png";
+        EXPECT_EQ(shot["file"], png.string());
+        std::ifstream file(png, std::ios::binary);
+        char magic[4] = {};
+        file.read(magic, 4);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "a PNG file in the data folder";
+    }
 
     EXPECT_EQ(Ask(R"({"cmd":"quit","id":1})"), json::parse(R"({"ok":true,"id":1})"));
     // Nothing is read after quit: the program ends without answering.

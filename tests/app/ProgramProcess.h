@@ -64,6 +64,10 @@ public:
             std::vector<char*> raw;
             for (auto& a : argv) raw.push_back(a.data());
             raw.push_back(nullptr);
+            // The program under test never opens a window, even where the tests run under a
+            // virtual display: `play` falls back to its headless demo and screenshots go offscreen.
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             execv(raw[0], raw.data());
             _exit(127);
         }

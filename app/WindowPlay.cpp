@@ -1,0 +1,123 @@
+#include "app/WindowPlay.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/DriveSession.h"
+#include "app/EngineSetup.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/OffscreenCapture.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowPlatform.h"
+
+namespace hh::app {
+
+namespace {
+
+// Prints every log line on a stream while it lives.
+class LogPrinter {
+public:
+    explicit LogPrinter(std::ostream& out) {
+        sink_ = LogSinks::AttachSink([&out](std::string_view line) {
+            out << line << '\n';
+            out.flush();
+        });
+    }
+    ~LogPrinter() { LogSinks::DetachSink(sink_); }
+    LogPrinter(const LogPrinter&) = delete;
+    LogPrinter& operator=(const LogPrinter&) = delete;
+
+private:
+    int sink_ = 0;
+};
+
+std::string Seconds2(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return text;
+}
+
+// The scene the options ask for; false, with the reason on `err`, only when one named cannot load.
+bool LoadScene(Runtime& runtime, const PlayOptions& options, bool configured, std::ostream& err) {
+    SceneManager& scenes = runtime.Get<SceneManager>();
+    std::string error;
+    if (!options.scene.empty()) {
+        if (scenes.LoadNow(options.scene, error)) return true;
+        err << "hushhouse: " << error << '\n';
+        return false;
+    }
+    if (configured && !scenes.build().scenes.empty()) {
+        if (scenes.LoadNowByIndex(0, error)) return true;
+        Log("Play: " + error + "; playing the built-in demo instead");
+    }
+    BuildDemoScene(runtime);
+    return true;
+}
+
+}  // namespace
+
+bool WindowWanted() {
+    return Window::DisplayAvailable();
+}
+
+int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    LogPrinter printed(out);
+    std::string error;
+    auto platform = WindowPlatform::Open({}, error);
+    if (!platform) {
+        err << "hushhouse: no window: " << error << '\n';
+        return RunPlayDemo(options, out, err);
+    }
+
+    Runtime runtime;
+    // The platform lets go of the runtime before it ends, whichever way this returns.
+    struct Detach {
+        WindowPlatform& platform;
+        ~Detach() { platform.Detach(); }
+    } detach{*platform};
+    // The log capture serves the drive protocol only; a long game must not pile it up.
+    runtime.AddSystem(FramePhase::EndOfFrame, [] { LogSinks::ClearCaptured(); });
+
+    DataFolder data(options.dataDir);
+    bool configured = SetUpEngine(runtime, options.contentDir, error);
+    if (!configured) Log("Play: no build settings (" + error + ")");
+    if (auto device = OpenSdlAudioDevice(error)) {
+        runtime.Get<AudioSystem>().SetDevice(std::move(device));
+    } else {
+        Log("Play: no sound (" + error + ")");
+    }
+    if (options.level) {
+        Prefs::SetInt("level", *options.level);
+        Log("Play: level " + std::to_string(*options.level) + " stored in the preferences");
+    }
+
+    platform->Attach(runtime);
+    if (!LoadScene(runtime, options, configured, err)) return 1;
+    Log("Play: scene \"" + runtime.activeScene().name +
+        "\" in a window (F1: debug overlay, F12: screenshot)");
+    platform->Run();
+    Log("Play: over at " + Seconds2(Time::realtimeSinceStartup) + " s");
+    return 0;
+}
+
+bool DriveScreenshot(const std::string& file, std::string& error) {
+    return CaptureOffscreen(file, 1, error);
+}
+
+void InstallDriveScreenshots() {
+    DriveSession::SetScreenshotHook(&DriveScreenshot);
+    InstallOffscreenCapture();
+}
+
+void ShutdownDriveScreenshots() {
+    DriveSession::SetScreenshotHook(nullptr);
+    ShutdownOffscreen();
+}
+
+}  // namespace hh::app

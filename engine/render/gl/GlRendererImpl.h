@@ -1,0 +1,144 @@
+#pragma once
+
+// The renderer's insides, shared by its passes (GlRenderer.cpp, GlWorldPass.cpp, GlUiPass.cpp).
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "engine/render/Rect.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlPrograms.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/LightSelection.h"
+
+namespace hh {
+
+class Camera;
+class Canvas;
+class Material;
+class Mesh;
+class SceneObject;
+class TerrainData;
+class UIImage;
+class UIText;
+struct UIDrawItem;
+
+namespace gl {
+
+// One draw of one sub-mesh with one material.
+struct SurfaceDraw {
+    const GpuMesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    Matrix4 model{1};
+    Bounds bounds;
+    int queue = 0;
+    float distance = 0;  // from the camera to the box's centre
+};
+
+// A vertex of the user interface: screen pixels, texture coordinates, colour.
+struct UiVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+// A run of user-interface triangles that share a texture and a clip rectangle.
+struct UiBatch {
+    GLuint texture = 0;
+    UiKind kind = UiKind::Plain;
+    std::optional<Rect> clip;  // screen pixels
+    GLint first = 0;
+    GLsizei count = 0;
+};
+
+}  // namespace gl
+
+struct GlRenderer::Impl {
+    // Built when first needed.
+    std::map<gl::SurfaceVariant, std::unique_ptr<gl::SurfaceProgram>> surfaces;
+    // What the surface programs share within one camera, uploaded to each on its first use there.
+    struct CameraUniforms {
+        int serial = 0;
+        Matrix4 viewProjection{1};
+        Vector3 eye{0};
+        Vector3 ambient{0};
+        Vector4 fog{0};
+    } cameraUniforms;
+    gl::ParticleProgram particles;
+    gl::SkyProgram sky;
+    gl::UiProgram ui[3];  // by UiKind
+
+    GLuint emptyVao = 0;
+    GLuint particleVao = 0, particleCornerBuffer = 0, particleInstanceBuffer = 0;
+    GLuint uiVao = 0, uiBuffer = 0;
+    GLuint fontTexture = 0;
+    std::uint64_t fontTextureVersion = 0;
+    GLuint repeatSampler = 0, clampSampler = 0;
+
+    // The frame everything draws into.
+    GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    int width = 0, height = 0;
+    bool drawn = false;
+
+    gl::MeshCache meshes;
+    gl::TextureCache textures;
+    gl::FontAtlas font;
+    std::shared_ptr<Material> defaultMaterial;  // for renderers without materials
+    std::shared_ptr<Material> terrainMaterial;
+    std::shared_ptr<Material> barkMaterial, leavesMaterial;  // terrain trees
+
+    struct TerrainMesh {
+        std::weak_ptr<const TerrainData> source;
+        std::uint64_t version = 0;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    std::unordered_map<const TerrainData*, TerrainMesh> terrainMeshes;
+
+    std::vector<std::string> debugLines;
+    RenderStats stats;
+    int frameNumber = 0;
+
+    // This frame's lights and scratch lists, kept to save allocations.
+    std::vector<gl::SceneLight> lights;
+    std::vector<gl::SurfaceDraw> opaque, transparent;
+    std::vector<float> particleData;
+    std::vector<gl::UiVertex> uiVertices;
+    std::vector<gl::UiBatch> uiBatches;
+    std::unordered_map<const SceneObject*, std::optional<Rect>> clipOf;
+
+    ~Impl();
+    bool Init(std::string& error);
+    void EnsureFrame(int w, int h);
+
+    // GlWorldPass.cpp
+    void DrawWorld();
+    void DrawCamera(Camera& camera);
+    void CollectSurfaces(Camera& camera, const Vector4 (&planes)[6]);
+    void DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, bool blended);
+    // The program for a kind of surface, ready for the current camera; null when it cannot be built.
+    gl::SurfaceProgram* Surface(const gl::SurfaceVariant& variant);
+    void DrawSky(const Matrix4& viewProjection);
+    void DrawParticles(Camera& camera, const Matrix4& viewProjection);
+    std::shared_ptr<const Mesh> TerrainMeshFor(const std::shared_ptr<TerrainData>& data);
+
+    // GlUiPass.cpp
+    void DrawScreenLayers();
+    void AddImage(const UIDrawItem& item, const UIImage& image, std::optional<Rect> clip);
+    void AddText(const UIDrawItem& item, const UIText& text, std::optional<Rect> clip);
+    // `texture` 0 draws plain colour; `coverage` reads the texture as the font atlas.
+    void AddTriangles(const gl::UiVertex* first, std::size_t count, GLuint texture, bool coverage,
+                      std::optional<Rect> clip);
+    std::optional<Rect> ClipFor(const SceneObject& object);
+    void AddDebugLines();
+    void FlushUi(float screenWidth, float screenHeight);
+    void SyncFontTexture();
+};
+
+}  // namespace hh

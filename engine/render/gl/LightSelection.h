@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Light.h"
+
+namespace hh::gl {
+
+// How many lights one draw takes into account.
+inline constexpr int kMaxLightsPerDraw = 8;
+
+// A light as the renderer sees it in one frame.
+struct SceneLight {
+    LightType type = LightType::Directional;
+    Vector3 position{0};
+    Vector3 direction{0, 0, 1};  // where it shines (the light's forward)
+    Vector3 color{1};            // colour × intensity
+    float range = 10;
+    float spotAngle = 30;  // full cone angle, degrees
+};
+
+// The lights that reach a box, at most `max` of them, for one draw: every directional light, then
+// the point and spot lights whose range reaches the box (and, for spots, whose cone can), brightest
+// at the box first. Answers indices into `lights`.
+[[nodiscard]] std::vector<int> PickLights(const std::vector<SceneLight>& lights, const Bounds& box,
+                                          int max = kMaxLightsPerDraw);
+
+// The part of a point or spot light's colour that arrives at `distance`: (1 - (d / range)²)⁴, full
+// at the light, a third at half the range, nothing from the range on. The shaders use the same
+// curve.
+[[nodiscard]] float RangeAttenuation(float distance, float range);
+
+}  // namespace hh::gl
