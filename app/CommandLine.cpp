@@ -172,7 +172,7 @@ std::string UsageText() {
 std::string DefaultDataDir() {
     namespace fs = std::filesystem;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory specification ignores relative values.
+    // The XDG base-directory rules ignore relative values.
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "hushhouse").string();
     const char* home = std::getenv("HOME");
     if (home && *home) return (fs::path(home) / ".local" / "share" / "hushhouse").string();

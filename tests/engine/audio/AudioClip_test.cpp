@@ -34,7 +34,7 @@ void PutChunk(Bytes& b, const char* id, const Bytes& body) {
 }
 
 // The parts of a WAV file, each of which a case may spoil.
-struct WavSpec {
+struct WavShape {
     unsigned tag = 1, channels = 1, rate = 22050, bits = 16;
     int blockAlign = -1;  // -1: the right one
     Bytes data = {0x00, 0x00, 0xFF, 0x7F, 0x00, 0x80, 0x00, 0x40};
@@ -43,7 +43,7 @@ struct WavSpec {
     std::size_t fmtSize = 16;
 };
 
-Bytes Wav(const WavSpec& s) {
+Bytes Wav(const WavShape& s) {
     Bytes body;
     PutId(body, "WAVE");
     if (s.listFirst) PutChunk(body, "LIST", {'I', 'N', 'F', 'O', 'x'});
@@ -70,24 +70,24 @@ Bytes Wav(const WavSpec& s) {
 TEST(AudioClipWav, ReadsPcmFiles) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavShape shape;
         int channels;
         std::vector<float> samples;
     };
-    WavSpec eightBitStereo;
+    WavShape eightBitStereo;
     eightBitStereo.bits = 8;
     eightBitStereo.channels = 2;
     eightBitStereo.data = {128, 255, 0, 192};
-    WavSpec withList;
+    WavShape withList;
     withList.listFirst = true;
     const Case cases[] = {
-        {"16-bit mono", WavSpec{}, 1, {0.0f, 32767 / 32768.0f, -1.0f, 0.5f}},
+        {"16-bit mono", WavShape{}, 1, {0.0f, 32767 / 32768.0f, -1.0f, 0.5f}},
         {"8-bit stereo", eightBitStereo, 2, {0.0f, 127 / 128.0f, -1.0f, 0.5f}},
         {"a LIST chunk of odd size first", withList, 1, {0.0f, 32767 / 32768.0f, -1.0f, 0.5f}},
     };
     for (const Case& c : cases) {
         std::string error;
-        auto clip = AudioClip::FromWav(Wav(c.spec), "test", error);
+        auto clip = AudioClip::FromWav(Wav(c.shape), "test", error);
         ASSERT_TRUE(clip) << c.name << ": " << error;
         EXPECT_EQ(clip->channels(), c.channels) << c.name;
         EXPECT_EQ(clip->frequency(), 22050) << c.name;
@@ -98,29 +98,29 @@ TEST(AudioClipWav, ReadsPcmFiles) {
 
 TEST(AudioClipWav, RejectsMalformedFilesWithAReason) {
     auto with = [](auto change) {
-        WavSpec s;
+        WavShape s;
         change(s);
         return Wav(s);
     };
-    Bytes truncated = Wav(WavSpec{});
+    Bytes truncated = Wav(WavShape{});
     truncated.resize(truncated.size() - 3);
-    Bytes chunkPastEnd = Wav(WavSpec{});
+    Bytes chunkPastEnd = Wav(WavShape{});
     chunkPastEnd[40] = 0xFF;  // the data chunk's size
     const std::pair<Bytes, const char*> cases[] = {
         {Bytes{'R', 'I', 'F', 'F'}, "not a RIFF WAVE file"},
         {Bytes{}, "not a RIFF WAVE file"},
         {truncated, "RIFF size"},
-        {with([](WavSpec& s) { s.riffSizeDelta = 100; }), "RIFF size"},
+        {with([](WavShape& s) { s.riffSizeDelta = 100; }), "RIFF size"},
         {chunkPastEnd, "runs past the end"},
-        {with([](WavSpec& s) { s.fmtSize = 12; }), "fewer than 16"},
-        {with([](WavSpec& s) { s.tag = 3; }), "only PCM"},
-        {with([](WavSpec& s) { s.channels = 3; }), "3 channels"},
-        {with([](WavSpec& s) { s.bits = 24; }), "24 bits"},
-        {with([](WavSpec& s) { s.rate = 0; }), "sample rate 0"},
-        {with([](WavSpec& s) { s.blockAlign = 3; }), "block size 3"},
-        {with([](WavSpec& s) { s.data.pop_back(); }), "not whole frames"},
-        {with([](WavSpec& s) { s.fmt = false; }), "no fmt chunk"},
-        {with([](WavSpec& s) { s.dataChunk = false; }), "no data chunk"},
+        {with([](WavShape& s) { s.fmtSize = 12; }), "fewer than 16"},
+        {with([](WavShape& s) { s.tag = 3; }), "only PCM"},
+        {with([](WavShape& s) { s.channels = 3; }), "3 channels"},
+        {with([](WavShape& s) { s.bits = 24; }), "24 bits"},
+        {with([](WavShape& s) { s.rate = 0; }), "sample rate 0"},
+        {with([](WavShape& s) { s.blockAlign = 3; }), "block size 3"},
+        {with([](WavShape& s) { s.data.pop_back(); }), "not whole frames"},
+        {with([](WavShape& s) { s.fmt = false; }), "no fmt chunk"},
+        {with([](WavShape& s) { s.dataChunk = false; }), "no data chunk"},
     };
     for (const auto& [bytes, fragment] : cases) {
         std::string error;
@@ -131,9 +131,9 @@ TEST(AudioClipWav, RejectsMalformedFilesWithAReason) {
 }
 
 TEST(AudioClipWav, EveryCutOfAGoodFileIsRefused) {
-    WavSpec spec;
-    spec.listFirst = true;
-    const Bytes whole = Wav(spec);
+    WavShape shape;
+    shape.listFirst = true;
+    const Bytes whole = Wav(shape);
     for (std::size_t n = 0; n < whole.size(); ++n) {
         std::string error;
         EXPECT_FALSE(AudioClip::FromWav(std::span(whole.data(), n), "cut", error)) << n << " bytes";
