@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "tests/app/ProgramProcess.h"
+#include "tests/scenarios/DriveClient.h"
 
 namespace hh::test {
 namespace {
@@ -18,41 +18,14 @@ using nlohmann::json;
 
 constexpr const char* kUnlockButton = "Doors/UnlockCanvas/UnlockButton";
 
-class Drive {
+class Drive : public DriveClient {
 public:
-    Drive() : program_({"drive", "--content", HH_CONTENT_DIR, "--data-dir", data_.str()}) {}
-    ~Drive() {
-        program_.Send(R"({"cmd":"quit"})");
-        EXPECT_EQ(program_.Wait(), 0) << program_.ErrorOutput();
-    }
-
-    json Ok(const json& request) {
-        json answer = program_.Ask(request.dump());
-        EXPECT_EQ(answer.value("ok", false), true) << request.dump() << "\n -> " << answer.dump();
-        return answer;
-    }
-    json Object(const std::string& path) {
-        json answer = Ok({{"cmd", "object"}, {"path", path}});
-        EXPECT_TRUE(answer.value("exists", false)) << path;
-        return answer;
-    }
-    bool Active(const std::string& path) { return Object(path).value("activeInHierarchy", false); }
     double Z(const std::string& path) { return Object(path)["position"][2].get<double>(); }
     // The object's yaw in -180..180 degrees.
     double Yaw(const std::string& path) {
         return std::remainder(Object(path)["euler"][1].get<double>(), 360.0);
     }
-    json Get(const std::string& path, const std::string& type, const std::string& field) {
-        return Ok({{"cmd", "get"}, {"path", path}, {"type", type}, {"field", field}})["value"];
-    }
-    json Pref(const std::string& key) { return Ok({{"cmd", "prefs.get"}, {"key", key}})["value"]; }
-    void Advance(double seconds) { Ok({{"cmd", "advance"}, {"seconds", seconds}}); }
     void Walk(double forward) { Ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", forward}}); }
-    bool Click(const std::string& path) { return Ok({{"cmd", "click"}, {"path", path}})["clicked"] == true; }
-
-private:
-    TempFolder data_;
-    ProgramProcess program_;
 };
 
 TEST(DoorUnlock, InLevelFourTheUnlockButtonOpensTheWayToTheFinalDestination) {

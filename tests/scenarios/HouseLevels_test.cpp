@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/ProgramProcess.h"
+#include "tests/scenarios/DriveClient.h"
 
 namespace hh::test {
 namespace {
@@ -21,34 +21,8 @@ using Point = std::array<double, 3>;
 
 const std::string kHouse = std::string(HH_CONTENT_DIR) + "/scenes/GamePlay.json";
 
-class Drive {
+class Drive : public DriveClient {
 public:
-    Drive() : program_({"drive", "--content", HH_CONTENT_DIR, "--data-dir", data_.str()}) {}
-    ~Drive() {
-        program_.Send(R"({"cmd":"quit"})");
-        EXPECT_EQ(program_.Wait(), 0) << program_.ErrorOutput();
-    }
-
-    json Ok(const json& request) {
-        json answer = program_.Ask(request.dump());
-        EXPECT_EQ(answer.value("ok", false), true) << request.dump() << "\n -> " << answer.dump();
-        return answer;
-    }
-    bool Active(const std::string& path) {
-        json answer = Ok({{"cmd", "object"}, {"path", path}});
-        EXPECT_TRUE(answer.value("exists", false)) << path;
-        return answer.value("activeInHierarchy", false);
-    }
-    json Get(const std::string& path, const std::string& type, const std::string& field) {
-        return Ok({{"cmd", "get"}, {"path", path}, {"type", type}, {"field", field}})["value"];
-    }
-    std::vector<std::string> Log() {
-        const json answer = Ok({{"cmd", "log"}});
-        std::vector<std::string> lines;
-        for (const auto& line : answer["lines"]) lines.push_back(line.get<std::string>());
-        return lines;
-    }
-
     // Loads the house at `level` and presses OK on the objective panel.
     void StartLevel(int level) {
         Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
@@ -92,10 +66,6 @@ public:
         return Get("GameManager", "ScriptManager", "levelcomplete") == true ||
                Get("GameManager", "ScriptManager", "levelfailed") == true;
     }
-
-private:
-    TempFolder data_;
-    ProgramProcess program_;
 };
 
 bool Has(const std::vector<std::string>& log, const std::string& line) {

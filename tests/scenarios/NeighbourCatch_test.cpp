@@ -8,45 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/ProgramProcess.h"
+#include "tests/scenarios/DriveClient.h"
 
 namespace hh::test {
 namespace {
 
 using nlohmann::json;
 
-class Drive {
-public:
-    Drive() : program_({"drive", "--content", HH_CONTENT_DIR, "--data-dir", data_.str()}) {}
-    ~Drive() {
-        program_.Send(R"({"cmd":"quit"})");
-        EXPECT_EQ(program_.Wait(), 0) << program_.ErrorOutput();
-    }
-
-    json Ok(const json& request) {
-        json answer = program_.Ask(request.dump());
-        EXPECT_EQ(answer.value("ok", false), true) << request.dump() << "\n -> " << answer.dump();
-        return answer;
-    }
-    bool Active(const std::string& path) {
-        json answer = Ok({{"cmd", "object"}, {"path", path}});
-        EXPECT_TRUE(answer.value("exists", false)) << path;
-        return answer.value("activeInHierarchy", false);
-    }
-    json Get(const std::string& path, const std::string& type, const std::string& field) {
-        return Ok({{"cmd", "get"}, {"path", path}, {"type", type}, {"field", field}})["value"];
-    }
-    std::vector<std::string> Log() {
-        const json answer = Ok({{"cmd", "log"}});
-        std::vector<std::string> lines;
-        for (const auto& line : answer["lines"]) lines.push_back(line.get<std::string>());
-        return lines;
-    }
-
-private:
-    TempFolder data_;
-    ProgramProcess program_;
-};
+using Drive = DriveClient;
 
 bool Has(const std::vector<std::string>& log, const std::string& line) {
     return std::find(log.begin(), log.end(), line) != log.end();
