@@ -55,7 +55,7 @@ struct Where {
     }
 };
 
-constexpr std::string_view kSceneKeys[] = {"name", "settings", "objects"};
+constexpr std::string_view kSceneKeys[] = {"name", "base", "settings", "overrides", "objects"};
 constexpr std::string_view kObjectKeys[] = {"name",      "tag",       "layer",      "active",
                                             "navStatic", "transform", "components", "children"};
 constexpr std::string_view kInstanceKeys[] = {"template",  "name",      "tag",       "layer",   "active",
@@ -130,6 +130,13 @@ private:
     void BuildChildren(SceneObject& o, View children, Scene& target, Scope& scope, PendingList& pending);
     void ApplyObjectKeys(SceneObject& o, View j, const Scope& scope);
     void ApplyOverrides(SceneObject& root, View overrides, Scope& outer, PendingList& pending);
+    // One override: `key` is "Path/From/Root:Type", ":Type" or an object path without a type.
+    void ApplyOverride(SceneObject& root, const std::string& key, View values, Scope& outer,
+                       PendingList& pending);
+    // One scene file's part of the scene: its base first (when it names one), then its own settings
+    // over the base's, its objects after the base's roots, and its overrides of any of them.
+    void BuildSceneFile(View doc, const std::string& label, Json& settings, PendingList& pending);
+    void ApplySceneOverrides(View overrides, Scope& scope, PendingList& pending);
     void ReadFields(const PendingList& pending);
     const JsonTree* TemplateDocument(std::string_view path, std::string& error);
     std::string TemplateLabel(std::string_view path) const;
@@ -146,6 +153,7 @@ private:
     std::deque<Scope> scopes_;  // a deque, so that pending fields may point at its elements
     std::map<std::string, JsonTree, std::less<>> documents_;
     std::vector<std::string> instanceStack_;  // template files being expanded, for cycles
+    std::vector<std::string> baseStack_;      // scene files being built as bases, for cycles
     std::vector<Ref<SceneObject>> storeBefore_;
     std::vector<std::string> addedTemplates_;
 };
@@ -166,27 +174,61 @@ private:
 };
 
 void Build::BuildScene(View doc, Scene& scene, Json& settings) {
-    if (!doc.is_object())
-        throw LoadError{sceneLabel_ +
-                        ": a scene file holds one object {\"name\", \"settings\", \"objects\"}"};
-    if (auto key = UnknownKey(doc, kSceneKeys))
-        throw LoadError{sceneLabel_ + ": unknown key " + Quoted(*key)};
-    if (View name = doc.find("name"); name && !name.is_string())
-        throw LoadError{sceneLabel_ + ": \"name\" must be a string"};
-    if (View s = doc.find("settings")) {
-        if (!s.is_object()) throw LoadError{sceneLabel_ + ": \"settings\" must be an object"};
-        settings = s.ToJson();
-    }
-    View objects = doc.find("objects");
-    if (!objects) return;
-    if (!objects.is_array()) throw LoadError{sceneLabel_ + ": \"objects\" must be an array"};
-
     scene_ = &scene;
-    Scope& scope = scopes_.emplace_back(Scope{sceneLabel_, nullptr, {}, true});
     PendingList pending;
-    std::size_t i = 0;
-    for (View object : objects) BuildObject(object, scene, nullptr, scope, pending, Where{nullptr, i++, {}});
+    BuildSceneFile(doc, sceneLabel_, settings, pending);
     ReadFields(pending);
+}
+
+void Build::BuildSceneFile(View doc, const std::string& label, Json& settings, PendingList& pending) {
+    if (!doc.is_object())
+        throw LoadError{label + ": a scene file holds one object {\"name\", \"settings\", \"objects\"}"};
+    if (auto key = UnknownKey(doc, kSceneKeys)) throw LoadError{label + ": unknown key " + Quoted(*key)};
+    if (View name = doc.find("name"); name && !name.is_string())
+        throw LoadError{label + ": \"name\" must be a string"};
+    if (View base = doc.find("base")) {
+        if (!base.is_string()) throw LoadError{label + ": \"base\" must be a scene's content path"};
+        const std::string path(base.str());
+        if (std::find(baseStack_.begin(), baseStack_.end(), path) != baseStack_.end()) {
+            std::string cycle;
+            for (const std::string& p : baseStack_) cycle += p + " -> ";
+            throw LoadError{label + ": base cycle: " + cycle + path};
+        }
+        std::string error;
+        const JsonTree* baseDoc = TemplateDocument(path, error);
+        if (!baseDoc) throw LoadError{label + ": base: " + error};
+        baseStack_.push_back(path);
+        BuildSceneFile(baseDoc->root(), TemplateLabel(path), settings, pending);
+        baseStack_.pop_back();
+    }
+    if (View s = doc.find("settings")) {
+        if (!s.is_object()) throw LoadError{label + ": \"settings\" must be an object"};
+        // Key by key over the base's, nested objects too, so a variant names only what it changes.
+        if (!settings.is_object()) settings = Json::object();
+        settings.merge_patch(s.ToJson());
+    }
+    Scope& scope = scopes_.emplace_back(Scope{label, nullptr, {}, true});
+    if (View objects = doc.find("objects")) {
+        if (!objects.is_array()) throw LoadError{label + ": \"objects\" must be an array"};
+        std::size_t i = 0;
+        for (View object : objects)
+            BuildObject(object, *scene_, nullptr, scope, pending, Where{nullptr, i++, {}});
+    }
+    if (View overrides = doc.find("overrides")) ApplySceneOverrides(overrides, scope, pending);
+}
+
+void Build::ApplySceneOverrides(View overrides, Scope& scope, PendingList& pending) {
+    if (!overrides.is_object()) throw LoadError{scope.file + ": \"overrides\" must be an object"};
+    for (View values : overrides) {
+        const std::string key(values.key());
+        const std::string objectPath = key.substr(0, key.rfind(':'));
+        SceneObject* target = Resolve(Scope{scope.file, nullptr, {}, true}, objectPath);
+        if (objectPath.empty() || !target || target->scene() != scene_)
+            throw LoadError{scope.file + ": override " + Quoted(key) + ": the scene has no object " +
+                            Quoted(objectPath)};
+        // Read as if the object were the root of an instance.
+        ApplyOverride(*target, key.substr(objectPath.size()), values, scope, pending);
+    }
 }
 
 SceneObject& Build::BuildObject(View j, Scene& target, SceneObject* parent, Scope& scope,
@@ -331,33 +373,35 @@ void Build::ApplyObjectKeys(SceneObject& o, View j, const Scope& scope) {
 
 void Build::ApplyOverrides(SceneObject& root, View overrides, Scope& outer, PendingList& pending) {
     if (!overrides.is_object()) Fail(outer, root.Path(), ", key \"overrides\": expected an object");
-    for (View values : overrides) {
-        std::string key(values.key());
-        std::size_t colon = key.rfind(':');
-        std::string objectPath = key.substr(0, colon);
-        std::string at = ", override " + Quoted(key);
-        SceneObject* target = &root;
-        if (!objectPath.empty()) {
-            Transform* t = root.transform().Find(objectPath);
-            if (!t) Fail(outer, root.Path(), at + ": the template has no object " + Quoted(objectPath));
-            target = &t->gameObject();
-        }
-        if (!values.is_object()) Fail(outer, root.Path(), at + ": expected an object, got " + Short(values));
-        if (colon == std::string::npos) {
-            // An object's own keys: its active flag, tag, layer, transform.
-            if (auto unknown = UnknownKey(values, kOverrideKeys))
-                Fail(outer, root.Path(), at + ": unknown key " + Quoted(*unknown));
-            ApplyObjectKeys(*target, values, outer);
-            continue;
-        }
-        std::string typeName = key.substr(colon + 1);
-        const TypeRecord* type = TypeRegistry::Instance().Find(typeName);
-        if (!type) Fail(outer, root.Path(), at + ": unknown type " + Quoted(typeName));
-        Component* c = target->GetComponent(*type);
-        if (!c) Fail(outer, root.Path(), at + ": " + Quoted(target->Path()) + " has no " + typeName);
-        // Read after the template's own values, so the override wins.
-        pending.push_back({c, values, &outer});
+    for (View values : overrides) ApplyOverride(root, std::string(values.key()), values, outer, pending);
+}
+
+void Build::ApplyOverride(SceneObject& root, const std::string& key, View values, Scope& outer,
+                          PendingList& pending) {
+    std::size_t colon = key.rfind(':');
+    std::string objectPath = key.substr(0, colon);
+    std::string at = ", override " + Quoted(key);
+    SceneObject* target = &root;
+    if (!objectPath.empty()) {
+        Transform* t = root.transform().Find(objectPath);
+        if (!t) Fail(outer, root.Path(), at + ": the template has no object " + Quoted(objectPath));
+        target = &t->gameObject();
     }
+    if (!values.is_object()) Fail(outer, root.Path(), at + ": expected an object, got " + Short(values));
+    if (colon == std::string::npos) {
+        // An object's own keys: its active flag, tag, layer, transform.
+        if (auto unknown = UnknownKey(values, kOverrideKeys))
+            Fail(outer, root.Path(), at + ": unknown key " + Quoted(*unknown));
+        ApplyObjectKeys(*target, values, outer);
+        return;
+    }
+    std::string typeName = key.substr(colon + 1);
+    const TypeRecord* type = TypeRegistry::Instance().Find(typeName);
+    if (!type) Fail(outer, root.Path(), at + ": unknown type " + Quoted(typeName));
+    Component* c = target->GetComponent(*type);
+    if (!c) Fail(outer, root.Path(), at + ": " + Quoted(target->Path()) + " has no " + typeName);
+    // Read after the template's own values, so the override wins.
+    pending.push_back({c, values, &outer});
 }
 
 void Build::ReadFields(const PendingList& pending) {

@@ -270,6 +270,56 @@ TEST_F(SceneLoaderTest, TemplateInstancesTakeTheirNameTransformAndOverrides) {
     EXPECT_EQ(side->target.Get(), At("House/SideDoor/Hinge"));
 }
 
+TEST_F(SceneLoaderTest, SceneOnABaseAddsObjectsOverridesAndMergesSettings) {
+    Load("VariantOfVariant");
+    // The base's objects are all there, with the variant's overrides over them.
+    auto* front = Get<SceneSample>("House/FrontDoor");
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->label, "variant");
+    EXPECT_FLOAT_EQ(front->speed, 9);  // the base's own override stays
+    EXPECT_EQ(front->target.Get(), At("Extra"));
+    EXPECT_TRUE(At("House/BackDoor")->activeSelf());
+    EXPECT_EQ(Get<SceneMarker>("Extra")->id, 6);
+    EXPECT_NE(Get<SceneSample>("House/SideDoor"), nullptr);
+    // Settings merge key by key, down into nested objects; the nearest file wins.
+    const Json& settings = scenes().sceneSettings();
+    EXPECT_EQ(settings["render"]["fog"], true);
+    EXPECT_EQ(settings["render"]["fogDensity"], 0.1);
+    EXPECT_EQ(settings["agentRadius"], 0.3);
+}
+
+TEST_F(SceneLoaderTest, SceneBaseFaultsFailTheLoad) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing base", R"({"base": "scenes/Nowhere.json"})",
+         "cannot read template \"scenes/Nowhere.json\""},
+        {"base not a path", R"({"base": 3})", "\"base\" must be a scene's content path"},
+        {"cycle", R"({"base": "scenes/BaseCycleA.json"})",
+         "base cycle: scenes/BaseCycleA.json -> scenes/BaseCycleB.json -> scenes/BaseCycleA.json"},
+        {"override of a missing object",
+         R"({"base": "scenes/Instances.json", "overrides": {"House/Attic": {"active": false}}})",
+         "the scene has no object \"House/Attic\""},
+        {"override of a missing component",
+         R"({"base": "scenes/Instances.json", "overrides": {"Gun:SceneMarker": {"id": 1}}})",
+         "has no SceneMarker"},
+    };
+    Load("Instances");
+    const std::string file = (std::filesystem::temp_directory_path() / "hh_scene_base_Case.json").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file) << c.text;
+        std::string error;
+        EXPECT_FALSE(scenes().LoadFileNow(file, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Instances");
+    }
+    std::filesystem::remove(file);
+}
+
 TEST_F(SceneLoaderTest, TemplateAsFieldValueIsBuiltOnceAndClonesWithItsReferences) {
     Load("Instances");
     auto* gun = Get<SceneSample>("Gun");
