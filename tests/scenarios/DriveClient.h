@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/ProgramProcess.h"
@@ -41,6 +44,48 @@ public:
         std::vector<std::string> lines;
         for (const auto& line : answer["lines"]) lines.push_back(line.get<std::string>());
         return lines;
+    }
+
+    // The player's feet (the "Player" object's world position).
+    nlohmann::json PlayerPosition() { return Get("Player", "Transform", "position"); }
+
+    // Walks the player to (x, z) as a person would: turns him towards the point and holds the stick
+    // forward, a tenth of a second at a time, so walls, doors and the neighbour all count. True
+    // once he stands within `within` metres; false when he makes no headway for a second or the
+    // time runs out (the stick is let go either way).
+    bool WalkTo(double x, double z, double seconds = 30, double within = 0.4) {
+        const double step = 0.1;
+        double stuckFor = 0;
+        double lastDistance = 1e9;
+        bool arrived = false;
+        for (double t = 0; t < seconds; t += step) {
+            const nlohmann::json p = PlayerPosition();
+            const double dx = x - p[0].get<double>(), dz = z - p[2].get<double>();
+            const double distance = std::hypot(dx, dz);
+            if (distance <= within) {
+                arrived = true;
+                break;
+            }
+            stuckFor = distance > lastDistance - 0.02 ? stuckFor + step : 0;
+            if (stuckFor >= 1) break;
+            lastDistance = std::min(lastDistance, distance);
+            const double yaw = std::atan2(dx, dz) * 180 / 3.14159265358979;
+            Ok({{"cmd", "set"},
+                {"path", "Player"},
+                {"type", "Transform"},
+                {"field", "euler"},
+                {"value", {0, yaw, 0}}});
+            Ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
+            Advance(step);
+        }
+        Ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
+        return arrived;
+    }
+    // Walks a route of (x, z) points in order; false at the first point not reached.
+    bool WalkRoute(const std::vector<std::pair<double, double>>& points, double secondsEach = 30) {
+        for (const auto& [x, z] : points)
+            if (!WalkTo(x, z, secondsEach)) return false;
+        return true;
     }
 
 private:

@@ -322,13 +322,13 @@ TEST(ButtonControls, RestartAndNextLevelLoadTheirScenesFiveSecondsLater) {
         int buildIndex;
     };
     const Case cases[] = {
-        {"restart", &ButtonControls::Restart, "GamePlayTest", 2},
+        {"restart", &ButtonControls::Restart, "GamePlayTest", 4},
         {"next level", &ButtonControls::NextLevel, "LevelSelect", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoadingWorld w;
-        ASSERT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
+        ASSERT_EQ(SceneManager::GetActiveScene().buildIndex, 4);
         Prefs::SetInt("level", 3);
         Time::timeScale = 0;
 
