@@ -50,10 +50,11 @@ public:
     nlohmann::json PlayerPosition() { return Get("Player", "Transform", "position"); }
 
     // Walks the player to (x, z) as a person would: turns him towards the point and holds the stick
-    // forward, a tenth of a second at a time, so walls, doors and the neighbour all count. True
-    // once he stands within `within` metres; false when he makes no headway for a second or the
-    // time runs out (the stick is let go either way).
-    bool WalkTo(double x, double z, double seconds = 30, double within = 0.4) {
+    // forward (and the run button when `run`), a tenth of a second at a time, so walls, doors and
+    // the neighbour all count. True once he stands within `within` metres; false when he makes no
+    // headway for a second or the time runs out (the stick is let go either way).
+    bool WalkTo(double x, double z, double seconds = 30, double within = 0.4, bool run = false) {
+        if (run) Ok({{"cmd", "button"}, {"name", "Fire3"}, {"action", "down"}});
         const double step = 0.1;
         double stuckFor = 0;
         double lastDistance = 1e9;
@@ -79,6 +80,7 @@ public:
             Advance(step);
         }
         Ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
+        if (run) Ok({{"cmd", "button"}, {"name", "Fire3"}, {"action", "up"}});
         return arrived;
     }
     // Walks a route of (x, z) points in order; false at the first point not reached.
