@@ -1,7 +1,8 @@
-// The house (content/scenes/GamePlay.json) played through the real program's drive protocol:
-// each level is started from its objective panel and the player is carried along a route through
-// the doorways, a metre at a time, into each of the level's destinations in turn, until the
-// complete panel comes up; and one level is lost by walking up to the neighbour.
+// The house (content/scenes/GamePlay.json) through the real program's drive protocol: its floors
+// and walls hold a walking player, each hiding place offers its own button, and levels 9 and 10,
+// whose story props and cutscenes are still to come, are wired: started from the objective panel,
+// the player carried a metre at a time through their destinations completes them. Levels 1 to 8
+// are walked for real, the neighbour on his rounds, in their own scenario tests.
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,12 @@ namespace {
 using nlohmann::json;
 using Point = std::array<double, 3>;
 
-const std::string kHouse = std::string(HH_CONTENT_DIR) + "/scenes/GamePlay.json";
-
 class Drive : public DriveClient {
 public:
     // Loads the house at `level` and presses OK on the objective panel.
     void StartLevel(int level) {
         Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
-        Ok({{"cmd", "load"}, {"file", kHouse}});
+        Ok({{"cmd", "load"}, {"scene", "GamePlay"}});
         Ok({{"cmd", "advance"}, {"seconds", 0.5}});
         ASSERT_EQ(Get("GameManager", "ScriptManager", "level"), level);
         ASSERT_EQ(Ok({{"cmd", "click"}, {"path", "GameUI/ObjectivePanel/OkButton"}})["clicked"], true);
@@ -82,35 +81,6 @@ struct Route {
 // (-3, 12) and dining (3, 12), the back door (8, 16); the study's west half is reached along its
 // north wall, past the top of the cellar ramp.
 const std::vector<Route> kRoutes = {
-    {1, {{0, 1, -14}, {0, 1, -1}, {0, 1, 4}}},
-    {2, {{0, 1, 4}, {-3, 1, 4}, {-7.5, 1, 6.8}}},
-    {3, {{0, 1, 4}, {3, 1, 4}, {10.5, 1, 5.5}, {3, 1, 4}, {0, 1, 4}, {0, 1, 12}, {-2.3, 1, 12}}, "Key"},
-    {4, {{0, 1, 12}, {-5, 1, 12.5}}},
-    {5,
-     {{0, 1, 4},
-      {-3, 1, 4},
-      {-10, 1, 2},
-      {-3, 1, 4},
-      {3, 1, 4},
-      {10, 1, 6},
-      {3, 1, 4},
-      {0, 1, 4},
-      {0, 1, 12},
-      {-3, 1, 12},
-      {-4.5, 1, 14}}},
-    {6,
-     {{0, 1, 12},
-      {-3, 1, 12},
-      {-5, 1, 15.5},
-      {-10, 1, 15.5},
-      {-10.8, 1, 11},
-      {-10, 1, 15.5},
-      {-5, 1, 15.5},
-      {-3, 1, 12},
-      {3, 1, 12},
-      {10, 1, 14}}},
-    {7, {{10, 1, 10}, {10, 1, 15}, {8, 1, 15.5}, {8, 1, 18}, {8, 1, 22}, {8, 1, 26}, {8, 1, 28.5}}},
-    {8, {{-8.6, 1, 26}, {-8.6, 1, 30}, {-8.6, 1, 26}, {8, 1, 27}, {8, 1, 28.5}}, "Spade"},
     {9, {{0, 1, 12}, {-3, 1, 12}, {-5, 1, 10.2}}},
     {10,
      {{-8, -2, 8.7},
@@ -245,25 +215,34 @@ TEST_P(HouseHiding, StandingInThePlaceShowsItsHideButton) {
 INSTANTIATE_TEST_SUITE_P(House, HouseHiding, ::testing::ValuesIn(kHidingPlaces),
                          [](const ::testing::TestParamInfo<HidingPlace>& info) { return info.param.name; });
 
-TEST(HouseCatch, WalkingUpToTheNeighbourInTheKitchenFailsLevelTwo) {
+// In level 2 he walks into the living room and back past the wardrobe: a player hidden in it is
+// not seen even at arm's length, and steps out through its front when he comes out.
+TEST(HouseHidingInside, TheWardrobeHidesThePlayerFromTheNeighbourPassingBy) {
     Drive game;
     game.StartLevel(2);
-    game.Log();
-
-    // He starts at the kitchen's east end walking west along z = 4; the player steps into the
-    // kitchen doorway in front of him and waits there.
-    game.Walk({{0, 1, 4}, {4, 1, 4}});
-    double waited = 0;
-    while (waited < 15 && game.Get("Neighbour", "NeighbourController", "caught") != true) {
-        game.Ok({{"cmd", "advance"}, {"seconds", 0.1}});
-        waited += 0.1;
+    game.Ok({{"cmd", "set"},
+             {"path", "Player"},
+             {"type", "Transform"},
+             {"field", "position"},
+             {"value", {-10.3, 1, 4}}});
+    game.Ok({{"cmd", "step"}, {"frames", 3}});
+    ASSERT_TRUE(game.Click("GameUI/Controls/HideWardrobe"));
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    double nearest = 1e9;
+    for (int i = 0; i < 100; ++i) {
+        game.Advance(0.25);
+        const json him = game.Get("Neighbour", "Transform", "position");
+        const json me = game.PlayerPosition();
+        nearest = std::min(nearest, std::hypot(him[0].get<double>() - me[0].get<double>(),
+                                               him[2].get<double>() - me[2].get<double>()));
+        EXPECT_EQ(game.Get("Neighbour", "NeighbourController", "isFollowingPlayer"), false);
     }
-    ASSERT_EQ(game.Get("Neighbour", "NeighbourController", "caught"), true) << "not caught in 15 s";
-    EXPECT_TRUE(Has(game.Log(), "level failed"));
-    EXPECT_EQ(game.Get("GameManager", "ScriptManager", "levelfailed"), true);
-    game.Ok({{"cmd", "advance"}, {"seconds", 1.2}});
-    EXPECT_TRUE(game.Active("GameUI/LevelFailedPanel"));
-    EXPECT_FALSE(game.Active("GameUI/LevelCompletePanel"));
+    EXPECT_LT(nearest, 3);
+    EXPECT_EQ(game.Get("GameManager", "ScriptManager", "levelfailed"), false);
+
+    ASSERT_TRUE(game.Click("GameUI/Controls/HideWardrobe"));
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_TRUE(game.WalkTo(-8.5, 4, 5));
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// Levels 2 and 3 of the house (content/templates/house/level2.json, level3.json) played through
+// `hushhouse drive` with the neighbour patrolling: the player walks for real (DriveClient::WalkTo),
+// waits out of sight while the neighbour passes, and reaches the complete panel; level 2 by the
+// script the headless demo plays (content/demo/level2.json), level 3 with the key in hand. And
+// level 3 lost by walking straight up the corridor at the start.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/scenarios/DriveClient.h"
+
+namespace hh::test {
+namespace {
+
+using nlohmann::json;
+
+class HouseDrive : public DriveClient {
+public:
+    void StartLevel(int level) {
+        Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
+        Ok({{"cmd", "load"}, {"scene", "GamePlay"}});
+        Advance(0.5);
+        ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
+    }
+    bool Caught() { return Get("Neighbour", "NeighbourController", "caught") == true; }
+    bool Complete() { return Get("GameManager", "ScriptManager", "levelcomplete") == true; }
+    std::string Where() {
+        return "player at " + PlayerPosition().dump() + ", neighbour at " +
+               Get("Neighbour", "Transform", "position").dump();
+    }
+
+    // One step of a demo script, as the program's demo player plays it.
+    void Play(const json& step) {
+        if (step.contains("click")) {
+            EXPECT_TRUE(Click(step["click"].get<std::string>())) << step.dump() << "; " << Where();
+        } else if (step.contains("walk") || step.contains("run")) {
+            const bool run = step.contains("run");
+            const json& to = run ? step["run"] : step["walk"];
+            EXPECT_TRUE(WalkTo(to[0].get<double>(), to[1].get<double>(), 30, 0.4, run))
+                << step.dump() << "; " << Where();
+        } else if (step.contains("wait")) {
+            Advance(step["wait"].get<double>());
+        } else if (step.contains("hide")) {
+            EXPECT_TRUE(Click(step["hide"].get<std::string>())) << step.dump();
+        } else {
+            EXPECT_TRUE(step.contains("say")) << "unknown demo step " << step.dump();
+        }
+    }
+};
+
+void ExpectCompletePanel(HouseDrive& game) {
+    ASSERT_TRUE(game.Complete()) << game.Where();
+    EXPECT_FALSE(game.Caught());
+    game.Advance(1.5);
+    EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel"));
+    EXPECT_FALSE(game.Active("GameUI/LevelFailedPanel"));
+}
+
+TEST(HouseLevel2, TheDemoSlipsIntoTheLivingRoomAndLooksThroughThePictures) {
+    std::ifstream file(std::string(HH_CONTENT_DIR) + "/demo/level2.json");
+    ASSERT_TRUE(file) << "content/demo/level2.json";
+    const json demo = json::parse(file);
+    ASSERT_EQ(demo["level"], 2);
+
+    HouseDrive game;
+    game.Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", 2}});
+    game.Ok({{"cmd", "load"}, {"scene", demo["scene"].get<std::string>()}});
+    game.Advance(0.5);
+    for (const json& step : demo["steps"]) {
+        game.Play(step);
+        ASSERT_FALSE(game.Caught()) << "caught at " << step.dump() << "; " << game.Where();
+        if (step.value("click", "") == "Levels/Level2/PicturesControls/InteractButton") {
+            // The pictures come off the wall onto the panel, the house first.
+            EXPECT_TRUE(game.Active("GameUI/StoryPanels/PicturesPanel"));
+            EXPECT_TRUE(game.Active("GameUI/StoryPanels/PicturesPanel/PageTurn/Gallery/House"));
+            EXPECT_FALSE(game.Active("Levels/Level2/Destination/WallPictures"));
+        }
+        if (step.value("click", "") == "GameUI/StoryPanels/PicturesPanel/NextButton") {
+            EXPECT_FALSE(game.Active("GameUI/StoryPanels/PicturesPanel/PageTurn/Gallery/House"));
+            EXPECT_TRUE(game.Active("GameUI/StoryPanels/PicturesPanel/PageTurn/Gallery/Girl"));
+            EXPECT_FALSE(game.Complete()) << "only OK completes the level";
+        }
+    }
+    EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel")) << game.Where();
+    EXPECT_TRUE(game.Complete());
+}
+
+TEST(HouseLevel2, TheShutLivingRoomDoorKeepsThePlayerFromThePictures) {
+    HouseDrive game;
+    game.StartLevel(2);
+    // Straight for the pictures before the neighbour has opened the door: it holds him in the hall.
+    EXPECT_TRUE(game.WalkTo(-2.5, 5.9));
+    EXPECT_TRUE(game.WalkTo(-2.5, 4.3));
+    EXPECT_FALSE(game.WalkTo(-3.6, 4.1, 3));
+    EXPECT_FALSE(game.Active("Levels/Level2/PicturesControls/InteractButton"));
+}
+
+// Level 3: round by the dining room while the neighbour is out in the back garden.
+const std::vector<std::pair<double, double>> kToTheKey = {{1.2, 10},  {3.4, 12}, {6.5, 9.5},
+                                                          {9.8, 8.8}, {10, 7.2}, {10, 5.6}};
+const std::vector<std::pair<double, double>> kToTheCorridor = {{10, 8.6}, {4, 11.6}, {3, 12}};
+
+TEST(HouseLevel3, WaitingForTheNeighbourToGoOutTheKeyReachesTheStudyDoor) {
+    HouseDrive game;
+    game.StartLevel(3);
+    // From the hall he is seen going through the dining room and out of the back door.
+    game.Advance(6.5);
+    ASSERT_FALSE(game.Caught());
+    ASSERT_TRUE(game.WalkRoute(kToTheKey)) << game.Where();
+    EXPECT_TRUE(game.Active("Player/Main Camera/Key"));
+    EXPECT_FALSE(game.Active("Levels/Level3/KeyOnDrawer"));
+    EXPECT_FALSE(game.Complete());
+    ASSERT_TRUE(game.WalkRoute(kToTheCorridor)) << game.Where();
+    // The study door's point stops him as it completes the level, short of where he was heading.
+    game.WalkTo(-1.7, 12);
+    ExpectCompletePanel(game);
+    EXPECT_TRUE(game.Active("Player/Main Camera/Key"));
+}
+
+TEST(HouseLevel3, GoingStraightUpTheCorridorMeetsTheNeighbour) {
+    HouseDrive game;
+    game.StartLevel(3);
+    game.WalkRoute(kToTheKey);
+    ASSERT_TRUE(game.Caught()) << game.Where();
+    EXPECT_TRUE(game.Get("GameManager", "ScriptManager", "levelfailed") == true);
+    game.Advance(1.2);
+    EXPECT_TRUE(game.Active("GameUI/LevelFailedPanel"));
+    EXPECT_FALSE(game.Active("GameUI/LevelCompletePanel"));
+}
+
+}  // namespace
+}  // namespace hh::test
