@@ -44,7 +44,7 @@ bool Accepts(Mode mode, std::string_view option) {
             return option == "--scene" || option == "--file" || option == "--seconds" ||
                    option == "--frame-seconds" || option == "--log";
         case Mode::Play:
-            return option == "--scene" || option == "--level";
+            return option == "--scene" || option == "--level" || option == "--demo";
         default:
             return false;
     }
@@ -77,6 +77,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             return true;
         }
         if (!option.starts_with("--")) {
+            // A demo script names its own level and scene.
+            if (out.mode == Mode::Play && !out.demo.empty() && (out.level || !out.scene.empty())) {
+                error = "--demo plays the level and scene its script names; leave out --level and --scene";
+                return false;
+            }
             if (out.mode == Mode::Replay && out.file.empty()) {
                 out.file = option;
                 continue;
@@ -129,11 +134,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.frameSeconds = f;
         } else if (option == "--level") {
             int level = 0;
-            if (!ParseInt(*value, level) || level < 0) {
-                error = "--level needs a level number, at least 0, not \"" + *value + "\"";
+            if (!ParseInt(*value, level) || level < kFirstLevel || level > kLastLevel) {
+                error = "--level needs a level number from " + std::to_string(kFirstLevel) + " to " +
+                        std::to_string(kLastLevel) + ", not \"" + *value + "\"";
                 return false;
             }
             out.level = level;
+        } else if (option == "--demo") {
+            out.demo = *value;
         }
     }
 
@@ -148,6 +156,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             return false;
         }
     }
+    // A demo script names its own level and scene.
+    if (out.mode == Mode::Play && !out.demo.empty() && (out.level || !out.scene.empty())) {
+        error = "--demo plays the level and scene its script names; leave out --level and --scene";
+        return false;
+    }
     if (out.mode == Mode::Replay && out.file.empty()) {
         error = "replay needs a FILE of drive requests";
         return false;
@@ -157,13 +170,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
 std::string UsageText() {
     return "usage:\n"
-           "  hushhouse play [--level N] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
+           "  hushhouse play [--level N] [--scene NAME] [--demo FILE] [--data-dir DIR] [--content DIR]\n"
            "  hushhouse headless --scene NAME|--file PATH --seconds S [--frame-seconds F]\n"
            "                     [--content DIR] [--data-dir DIR]\n"
            "  hushhouse drive [--content DIR] [--data-dir DIR]\n"
            "  hushhouse replay FILE [--content DIR] [--data-dir DIR]\n"
            "\n"
-           "play      plays the game (until a window exists: a headless demo of about 5 seconds)\n"
+           "play      plays the game in a window: level N, the scene NAME, or the build's first scene;\n"
+           "          without a display, a demo plays by itself: the script FILE, else\n"
+           "          demo/levelN.json of the content (level 2 when none is given), else the scene\n"
+           "          for a few seconds\n"
            "headless  runs a scene on the simulated clock and prints the log as it happens\n"
            "drive     answers JSON requests, one a line, on standard input (docs/drive-protocol.md)\n"
            "replay    answers the drive requests of FILE, as if they had been typed\n";

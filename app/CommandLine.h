@@ -18,8 +18,13 @@ struct CommandLine {
     std::string file;                  // headless: --file PATH; replay: the positional FILE
     std::optional<double> seconds;     // headless: --seconds S
     double frameSeconds = 1.0 / 60.0;  // headless: --frame-seconds F
-    std::optional<int> level;          // play: --level N
+    std::optional<int> level;          // play: --level N, a level of the game (kFirstLevel..kLastLevel)
+    std::string demo;                  // play: --demo FILE, a demo script (see DemoScriptPlayer)
 };
+
+// The levels of the game, as `play --level` takes them.
+inline constexpr int kFirstLevel = 1;
+inline constexpr int kLastLevel = 10;
 
 // Reads the arguments after the program's name. False, with a message naming the bad argument,
 // when they do not make sense together.

@@ -1,10 +1,12 @@
 #include "app/HeadlessRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 
 #include "app/DemoBeacon.h"
 #include "app/DemoCountdown.h"
+#include "app/DemoScriptPlayer.h"
 #include "app/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -16,6 +18,12 @@
 namespace hh::app {
 
 namespace {
+
+// Build positions of the gameplay scenes (content/build.json).
+constexpr int kHouseScene = 2;
+constexpr int kLevelOneScene = 3;
+// The level the headless demo plays when none is asked for.
+constexpr int kDemoLevel = 2;
 
 // Prints every log line on a stream while it lives, and keeps the log capture (read only by the
 // drive protocol) from growing through a long run.
@@ -73,8 +81,29 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     return 0;
 }
 
+int GameplayBuildIndex(int level) {
+    return level == 1 ? kLevelOneScene : kHouseScene;
+}
+
+bool LoadPlayScene(Runtime& runtime, const PlayOptions& options, bool configured, std::string& error) {
+    SceneManager& scenes = runtime.Get<SceneManager>();
+    if (!options.scene.empty()) return scenes.LoadNow(options.scene, error);
+    if (configured && options.level) return scenes.LoadNowByIndex(GameplayBuildIndex(*options.level), error);
+    if (configured && !scenes.build().scenes.empty()) {
+        if (scenes.LoadNowByIndex(0, error)) return true;
+        Log("Play: " + error + "; playing the built-in demo instead");
+    }
+    BuildDemoScene(runtime);
+    return true;
+}
+
+std::string DemoScriptFile(const std::string& contentDir, int level) {
+    return (std::filesystem::path(contentDir) / "demo" / ("level" + std::to_string(level) + ".json"))
+        .string();
+}
+
 int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    out << "no window yet: running headless" << std::endl;
+    out << "no display: playing headless" << std::endl;
     Runtime runtime;
     PrintedLog printed(runtime, out);
     DataFolder data(options.dataDir);
@@ -82,24 +111,30 @@ int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err
     bool configured = SetUpEngine(runtime, options.contentDir, error);
     if (!configured) Log("Play: no build settings (" + error + ")");
 
+    std::string demo = options.demo;
+    if (demo.empty() && options.scene.empty()) {
+        std::string own = DemoScriptFile(options.contentDir, options.level.value_or(kDemoLevel));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(own, ec)) demo = own;
+    }
+    if (!demo.empty()) {
+        DemoScript script;
+        DemoResult result{};
+        DemoScriptPlayer player(runtime, options.demoSeconds);
+        if (!DemoScript::Load(demo, script, error) || !player.Play(script, result, error)) {
+            err << "hushhouse: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+
     if (options.level) {
         Prefs::SetInt("level", *options.level);
         Log("Play: level " + std::to_string(*options.level) + " stored in the preferences");
     }
-
-    SceneManager& scenes = runtime.Get<SceneManager>();
-    if (!options.scene.empty()) {
-        if (!scenes.LoadNow(options.scene, error)) {
-            err << "hushhouse: " << error << '\n';
-            return 1;
-        }
-    } else if (configured && !scenes.build().scenes.empty()) {
-        if (!scenes.LoadNowByIndex(0, error)) {
-            Log("Play: " + error + "; playing the built-in demo instead");
-            BuildDemoScene(runtime);
-        }
-    } else {
-        BuildDemoScene(runtime);
+    if (!LoadPlayScene(runtime, options, configured, error)) {
+        err << "hushhouse: " << error << '\n';
+        return 1;
     }
     Log("Play: scene \"" + runtime.activeScene().name + "\" for " + Seconds2(options.seconds) +
         " s of simulated time");

@@ -27,15 +27,32 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 struct PlayOptions {
     std::string contentDir;
     std::string dataDir;
-    std::string scene;         // empty: the first scene of the build, else the built-in demo
+    std::string scene;         // a scene by name; empty: the level's gameplay scene, else the build's first
     std::optional<int> level;  // stored in the preferences as "level"
-    double seconds = 5;
+    std::string demo;          // a demo script to play headless (DemoScriptPlayer)
+    double seconds = 5;        // of a scene played headless without a script
+    double demoSeconds = 180;  // the longest a demo script plays
 };
 
-// What `play` does until the game has a window: the scene (or the built-in demo) run headless for
-// a few simulated seconds, its log on `out`. Returns the exit status: 0, or 1 when a scene asked
-// for by name cannot be loaded.
+// The build position of the gameplay scene that plays `level`: the level-1 variant with the
+// opening cutscene for level 1, the house for the others.
+[[nodiscard]] int GameplayBuildIndex(int level);
+
+// Loads what `play` plays: the scene named by the options, else the gameplay scene of their level
+// (by build position), else the build's first scene, else the built-in demo; without build
+// settings (`configured` false), a level's scene gives way to the built-in demo too. False, with
+// the reason, when a scene asked for by name or level cannot be loaded.
+bool LoadPlayScene(Runtime& runtime, const PlayOptions& options, bool configured, std::string& error);
+
+// What `play` does without a display, its log on `out` as it happens. A demo script plays the
+// level by itself (DemoScriptPlayer): the one the options name, else, unless a scene is named,
+// the content's demo/levelN.json for their level (level 2 when none is given) if there is one.
+// Without a script the scene (LoadPlayScene) runs for `seconds` of simulated time. Returns the
+// exit status: 0, or 1 (the reason on `err`) when a script or a scene asked for cannot be loaded.
 int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+// The content's demo script for `level`: <contentDir>/demo/level<level>.json.
+[[nodiscard]] std::string DemoScriptFile(const std::string& contentDir, int level);
 
 // The built-in demo, made in code in the active scene: a countdown that switches on a blinking
 // beacon.

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/OffscreenCapture.h"
 #include "engine/platform/Window.h"
@@ -41,23 +40,6 @@ std::string Seconds2(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", s);
     return text;
-}
-
-// The scene the options ask for; false, with the reason on `err`, only when one named cannot load.
-bool LoadScene(Runtime& runtime, const PlayOptions& options, bool configured, std::ostream& err) {
-    SceneManager& scenes = runtime.Get<SceneManager>();
-    std::string error;
-    if (!options.scene.empty()) {
-        if (scenes.LoadNow(options.scene, error)) return true;
-        err << "hushhouse: " << error << '\n';
-        return false;
-    }
-    if (configured && !scenes.build().scenes.empty()) {
-        if (scenes.LoadNowByIndex(0, error)) return true;
-        Log("Play: " + error + "; playing the built-in demo instead");
-    }
-    BuildDemoScene(runtime);
-    return true;
 }
 
 }  // namespace
@@ -98,7 +80,10 @@ int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& e
     }
 
     platform->Attach(runtime);
-    if (!LoadScene(runtime, options, configured, err)) return 1;
+    if (!LoadPlayScene(runtime, options, configured, error)) {
+        err << "hushhouse: " << error << '\n';
+        return 1;
+    }
     Log("Play: scene \"" + runtime.activeScene().name +
         "\" in a window (F1: debug overlay, F12: screenshot)");
     platform->Run();

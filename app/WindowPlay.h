@@ -6,11 +6,11 @@
 
 namespace hh::app {
 
-// `play` with a display: the scene (by name, else the build's first, else the built-in demo) in a
-// 1280 × 720 window on the wall clock, with sound when there is an audio device, until the game
-// quits or the window is closed. Every log line goes to `out` as it is written. When no window
-// can be opened after all, it says why on `err` and plays the headless demo instead. Returns the
-// exit status: 0, or 1 when a scene asked for by name cannot be loaded.
+// `play` with a display: the scene the options ask for (LoadPlayScene) in a 1280 × 720 window on
+// the wall clock, with sound when there is an audio device, until the game quits or the window is
+// closed. Every log line goes to `out` as it is written. When no window can be opened after all,
+// it says why on `err` and plays headless instead (RunPlayDemo). Returns the exit status: 0, or 1
+// when a scene asked for by name or level cannot be loaded.
 int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 // Whether `play` should try a window: there is a display, or SDL_VIDEODRIVER names a driver.

@@ -49,10 +49,14 @@ int Run(const CommandLine& line) {
                                 .frameSeconds = line.frameSeconds},
                                std::cout, std::cerr);
         case Mode::Play: {
-            PlayOptions play{
-                .contentDir = contentDir, .dataDir = dataDir, .scene = line.scene, .level = line.level};
-            return WindowWanted() ? RunPlayWindow(play, std::cout, std::cerr)
-                                  : RunPlayDemo(play, std::cout, std::cerr);
+            PlayOptions play{.contentDir = contentDir,
+                             .dataDir = dataDir,
+                             .scene = line.scene,
+                             .level = line.level,
+                             .demo = line.demo};
+            // A demo script plays on the simulated clock, with or without a display.
+            return WindowWanted() && play.demo.empty() ? RunPlayWindow(play, std::cout, std::cerr)
+                                                       : RunPlayDemo(play, std::cout, std::cerr);
         }
         case Mode::Drive:
             return RunDrive(std::cin, contentDir, dataDir);

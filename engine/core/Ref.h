@@ -27,13 +27,22 @@ public:
     Ref(const Ref<U>& other) {
         Reset(other.Get());
     }
-    Ref(const Ref& other) { Reset(other.Get()); }
+    // A copy shares the target's life token, so a copy of a handle to a destroyed object still
+    // knows it was destroyed.
+    Ref(const Ref& other) : target_(other.target_), life_(other.life_) {
+        if (life_) life_->Retain();
+    }
     Ref(Ref&& other) noexcept : target_(other.target_), life_(other.life_) {
         other.target_ = nullptr;
         other.life_ = nullptr;
     }
     Ref& operator=(const Ref& other) {
-        if (this != &other) Reset(other.Get());
+        if (this != &other) {
+            if (other.life_) other.life_->Retain();
+            Drop();
+            target_ = other.target_;
+            life_ = other.life_;
+        }
         return *this;
     }
     Ref& operator=(Ref&& other) noexcept {
@@ -55,6 +64,8 @@ public:
     // The target, or nullptr when the handle is empty or its target has been destroyed.
     [[nodiscard]] T* Get() const { return life_ && life_->alive ? target_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
+    // It was given a target that has since been destroyed (an empty handle never was).
+    [[nodiscard]] bool WasDestroyed() const { return life_ && !life_->alive; }
 
     T* operator->() const { return &Required(); }
     T& operator*() const { return Required(); }

@@ -37,6 +37,7 @@ void NavAgent::Describe(TypeInfo<NavAgent>& t) {
         .Field("height", &NavAgent::height)
         .Property("isStopped", &NavAgent::isStopped, &NavAgent::SetIsStopped)
         .ReadOnly("destination", &NavAgent::destination)
+        .ReadOnly("reachableDestination", &NavAgent::reachableDestination)
         .ReadOnly("velocity", &NavAgent::velocity)
         .ReadOnly("remainingDistance", &NavAgent::remainingDistance)
         .ReadOnly("hasPath", &NavAgent::hasPath)
@@ -133,6 +134,10 @@ float NavAgent::remainingDistance() const {
             return glm::distance(here, brakeTarget_);
     }
     return 0;
+}
+
+Vector3 NavAgent::reachableDestination() const {
+    return motion_ == Motion::Braking || motion_ == Motion::Arrived ? brakeTarget_ : target_;
 }
 
 bool NavAgent::hasPath() const {

@@ -35,6 +35,10 @@ public:
     // replan. False when the agent is not on a mesh or no mesh lies anywhere near the target.
     bool SetDestination(Vector3 target);
     [[nodiscard]] Vector3 destination() const { return destination_; }
+    // Where the walk to the destination ends: the destination moved onto the mesh, and once the
+    // end of the path is in sight (braking for it, or arrived), the end of the path itself,
+    // which is short of that when no path reaches the destination (a partial path).
+    [[nodiscard]] Vector3 reachableDestination() const;
     // A stopped agent brakes to a halt on its path and keeps its destination; resumed, it goes on.
     [[nodiscard]] bool isStopped() const { return stopped_; }
     void SetIsStopped(bool stopped);

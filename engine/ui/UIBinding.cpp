@@ -9,6 +9,9 @@ namespace hh {
 void UIBinding::Invoke(Component& owner, std::string_view hook, const std::any* fallback,
                        std::string_view fallbackKind) const {
     owner.gameObject().runtime().Guard(&owner, hook, [&] {
+        // A button may serve several props, one of which has been used up and destroyed: its
+        // binding has nothing left to do. A target never set is a fault of the scene, and said.
+        if (target.WasDestroyed()) return;
         SceneObject* object = target.Get();
         if (!object) throw MissingReference("the target of a binding to " + type + "." + op + " is not set");
         ValueContext& ctx = DefaultValueContext();

@@ -22,6 +22,8 @@ namespace {
 
 // Metres from a waypoint that count as having reached it.
 constexpr float kArrivalDistance = 0.5f;
+// Metres between the agent's destination and a waypoint that make it that waypoint.
+constexpr float kSameDestinationMetres = 0.01f;
 // Metres under which a followed player is run at even when the second look misses him.
 constexpr float kCloseQuarters = 3;
 constexpr float kEndOfRoutePauseSeconds = 3;
@@ -170,8 +172,7 @@ void NeighbourController::Patrol() {
     // Turning at the ends of the route: 0, 1, ..., n - 1, pause, n - 2, ..., 0, pause, 1, ...
     const int n = static_cast<int>(wps.size());
     const int c = currentPoint;
-    if (glm::distance(transform().position(), wps[static_cast<std::size_t>(c)]->position()) <
-        kArrivalDistance) {
+    if (ReachedWaypoint(wps[static_cast<std::size_t>(c)]->position())) {
         if (c < n - 1 && !reverse) {
             currentPoint = c + 1;
         } else if (c > 0) {
@@ -199,6 +200,16 @@ void NeighbourController::Patrol() {
     ToggleNeighbourAlertness(walkSpeed, true, "walk");
     agent->SetIsStopped(false);
     agent->SetDestination(wps[static_cast<std::size_t>(currentPoint)]->position());
+}
+
+bool NeighbourController::ReachedWaypoint(Vector3 waypoint) const {
+    const Vector3 here = transform().position();
+    if (glm::distance(here, waypoint) < kArrivalDistance) return true;
+    // A waypoint the mesh does not reach within half a metre (in a wall, in furniture, in a room
+    // with no way in) is reached at the nearest point the agent can walk to, or he would stand
+    // there for good. What the agent knows is about this waypoint only once it is his destination.
+    if (glm::distance(agent->destination(), waypoint) > kSameDestinationMetres) return false;
+    return glm::distance(here, agent->reachableDestination()) < kArrivalDistance;
 }
 
 void NeighbourController::ToggleNeighbourAlertness(float speed, bool animState, const std::string& animName) {

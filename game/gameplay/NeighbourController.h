@@ -25,7 +25,8 @@ class ScriptManager;
 // player, and when the player is within range and in his line of sight he shouts once and runs
 // after him at `runSpeed`. Close enough, he stops both of them, punches, fails the level through
 // the level manager and half a second later sends the player "TakeDamage". A player who hides
-// (PLayerHiding::isHiding) or breaks the line of sight is lost.
+// (PLayerHiding::isHiding) or breaks the line of sight is lost. A waypoint counts as reached
+// within half a metre of it, or of the nearest point to it that his agent can walk to.
 //
 // Needs on his object a NavAgent, an AnimationController (bools "walk" and "run", triggers
 // "punch" and "hit") and an AudioSource; `GM` is the object of the ScriptManager, `target` the
@@ -70,6 +71,8 @@ private:
     bool CheckRayCast();
     void StopPlayer();
     void Patrol();
+    // Within half a metre of the waypoint, or of the nearest point of it that his agent can reach.
+    [[nodiscard]] bool ReachedWaypoint(Vector3 waypoint) const;
     void ToggleNeighbourAlertness(float speed, bool animState, const std::string& animName);
     Routine WaitAfterPatrolling();
     Routine DamagePlayer();

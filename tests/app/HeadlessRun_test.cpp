@@ -15,21 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-struct Finished {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Finished RunToEnd(const std::vector<std::string>& args, const std::string& input = {}) {
-    ProgramProcess program(args);
-    if (!input.empty()) program.Send(input);
-    program.CloseInput();
-    int status = program.Wait();
-    std::string out = program.RestOfOutput();
-    return {status, out, program.ErrorOutput()};
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -56,13 +41,13 @@ TEST(HeadlessRun, PrintsTheLogAsTheSceneRunsOnTheSimulatedClock) {
         std::vector<std::string> args{"headless",  "--content", FixtureContent(),  "--data-dir", data.str(),
                                       "--seconds", "2",         "--frame-seconds", "0.05"};
         args.insert(args.end(), way.begin(), way.end());
-        Finished run = RunToEnd(args);
+        FinishedRun run = RunToEnd(args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, expected) << way[0];
     }
     // Cut short, the run prints only what happened so far.
-    Finished shortRun = RunToEnd({"headless", "--content", FixtureContent(), "--data-dir", data.str(),
-                                  "--scene", "DriveTest", "--seconds=0.6", "--frame-seconds=0.05"});
+    FinishedRun shortRun = RunToEnd({"headless", "--content", FixtureContent(), "--data-dir", data.str(),
+                                     "--scene", "DriveTest", "--seconds=0.6", "--frame-seconds=0.05"});
     EXPECT_EQ(shortRun.out, "Countdown: 2\nCountdown: 1\n");
     EXPECT_NE(ReadFile(data.path() / "hushhouse.log").find(expected), std::string::npos)
         << "the log file in the data folder has the same lines";
@@ -88,7 +73,17 @@ TEST(HeadlessRun, RefusesArgumentsThatMakeNoSense) {
         {{"headless", "--scene", "DriveTest", "--seconds"}, 2, "--seconds needs a value"},
         {{"headless", "--scene=", "--seconds", "1"}, 2, "--scene needs a value"},
         {{"headless", "--level", "3"}, 2, "unknown option \"--level\" for headless"},
-        {{"play", "--level", "-3"}, 2, "--level needs a level number"},
+        {{"play", "--level", "-3"}, 2, "--level needs a level number from 1 to 10, not \"-3\""},
+        {{"play", "--level", "0"}, 2, "--level needs a level number from 1 to 10"},
+        {{"play", "--level", "11"}, 2, "--level needs a level number from 1 to 10, not \"11\""},
+        {{"play", "--level", "two"}, 2, "--level needs a level number"},
+        {{"play", "--demo", "d.json", "--level", "2"},
+         2,
+         "--demo plays the level and scene its script names"},
+        {{"play", "--scene", "A", "--demo", "d.json"},
+         2,
+         "--demo plays the level and scene its script names"},
+        {{"headless", "--demo", "d.json"}, 2, "unknown option \"--demo\" for headless"},
         {{"drive", "extra"}, 2, "unexpected argument \"extra\""},
         {{"replay"}, 2, "replay needs a FILE"},
         {{"fly"}, 2, "unknown mode \"fly\""},
@@ -98,11 +93,11 @@ TEST(HeadlessRun, RefusesArgumentsThatMakeNoSense) {
         {{"replay", (data.path() / "missing.txt").string(), "--data-dir", data.str()}, 1, "cannot read"},
     };
     for (const auto& c : cases) {
-        Finished run = RunToEnd(c.args);
+        FinishedRun run = RunToEnd(c.args);
         EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.error;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     }
-    Finished help = RunToEnd({"--help"});
+    FinishedRun help = RunToEnd({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("hushhouse drive [--content DIR] [--data-dir DIR]"), std::string::npos);
 }
@@ -110,11 +105,11 @@ TEST(HeadlessRun, RefusesArgumentsThatMakeNoSense) {
 TEST(PlayDemo, RunsTheBuiltInDemoWhenTheContentHasNoScenesAndStoresTheLevel) {
     TempFolder data;
     TempFolder emptyContent;
-    Finished run =
+    FinishedRun run =
         RunToEnd({"play", "--level", "4", "--content", emptyContent.str(), "--data-dir", data.str()});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> inOrder = {
-        "no window yet: running headless\n",
+        "no display: playing headless\n",
         "Play: level 4 stored in the preferences\n",
         "Play: scene \"BuiltInDemo\" for 5.00 s of simulated time\n",
         "Countdown: 3\n",
@@ -141,15 +136,45 @@ TEST(PlayDemo, RunsTheBuiltInDemoWhenTheContentHasNoScenesAndStoresTheLevel) {
 
 TEST(PlayDemo, PlaysTheFirstSceneOfTheBuild) {
     TempFolder data;
-    Finished run = RunToEnd({"play", "--content", FixtureContent(), "--data-dir", data.str()});
+    FinishedRun run = RunToEnd({"play", "--content", FixtureContent(), "--data-dir", data.str()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Play: scene \"DriveTest\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Beacon Beacon: done\n"), std::string::npos) << run.out;
 
-    Finished named =
+    FinishedRun named =
         RunToEnd({"play", "--scene", "Nope", "--content", FixtureContent(), "--data-dir", data.str()});
     EXPECT_EQ(named.status, 1);
     EXPECT_NE(named.err.find("no scene named \"Nope\""), std::string::npos) << named.err;
+}
+
+// The level's gameplay scene by build position: 3 (the level-1 variant) for level 1, 2 (the
+// house) for the others. Level 2 is left out: the demo content has a script for it.
+TEST(PlayDemo, PlaysTheGameplaySceneOfTheLevelAndStoresTheLevel) {
+    struct Case {
+        int level;
+        const char* scene;
+    };
+    const Case cases[] = {{1, "DemoRoomLevel1"}, {3, "DemoRoom"}, {10, "DemoRoom"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        TempFolder data;
+        const std::string level = std::to_string(c.level);
+        FinishedRun run =
+            RunToEnd({"play", "--level", level, "--content", DemoContent(), "--data-dir", data.str()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Play: level " + level + " stored in the preferences\n"), std::string::npos);
+        EXPECT_NE(run.out.find("Play: scene \"" + std::string(c.scene) + "\" for"), std::string::npos)
+            << run.out;
+        // The level manager of the scene plays the stored level.
+        EXPECT_NE(run.out.find("\n" + level + "\n"), std::string::npos) << run.out;
+    }
+
+    // A build without the level's scene says so.
+    TempFolder data;
+    FinishedRun missing =
+        RunToEnd({"play", "--level", "1", "--content", FixtureContent(), "--data-dir", data.str()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no scene at build position 3"), std::string::npos) << missing.err;
 }
 
 TEST(Replay, AnswersEveryRequestOfARecordedFile) {
@@ -163,7 +188,7 @@ TEST(Replay, AnswersEveryRequestOfARecordedFile) {
            "{\"cmd\":\"step\",\"frames\":2,\"id\":3}\n"
            "not a request\n"
            "{\"cmd\":\"get\",\"path\":\"Probe\",\"type\":\"DriveProbe\",\"field\":\"label\",\"id\":4}\n";
-    Finished run =
+    FinishedRun run =
         RunToEnd({"replay", file.string(), "--content", FixtureContent(), "--data-dir", data.str()});
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<json> answers;

@@ -201,9 +201,32 @@ private:
     std::optional<int> status_;
 };
 
+// A run of the program to its end, with what it wrote.
+struct FinishedRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with `args`, feeding it `input` and then the end of its input.
+inline FinishedRun RunToEnd(const std::vector<std::string>& args, const std::string& input = {}) {
+    ProgramProcess program(args);
+    if (!input.empty()) program.Send(input);
+    program.CloseInput();
+    int status = program.Wait();
+    std::string out = program.RestOfOutput();
+    return {status, out, program.ErrorOutput()};
+}
+
 // The program's fixture content: two scenes and probes to poke at (tests/fixtures/content).
 inline std::string FixtureContent() {
     return std::string(HH_SOURCE_ROOT) + "/tests/fixtures/content";
+}
+
+// The demo-script tests' content: a small gameplay scene at the house's build position, its
+// level-1 variant, and a demo script for level 2 (tests/app/fixtures/demo_content).
+inline std::string DemoContent() {
+    return std::string(HH_SOURCE_ROOT) + "/tests/app/fixtures/demo_content";
 }
 
 }  // namespace hh::test

@@ -18,6 +18,9 @@ namespace {
 
 using nlohmann::json;
 
+// The story props' shared button, which the pictures offer.
+const std::string kInteract = "GameUI/Controls/InteractButton";
+
 class HouseDrive : public DriveClient {
 public:
     void StartLevel(int level) {
@@ -73,9 +76,14 @@ TEST(HouseLevel2, TheDemoSlipsIntoTheLivingRoomAndLooksThroughThePictures) {
     for (const json& step : demo["steps"]) {
         game.Play(step);
         ASSERT_FALSE(game.Caught()) << "caught at " << step.dump() << "; " << game.Where();
-        if (step.value("click", "") == "Levels/Level2/PicturesControls/InteractButton") {
-            // The pictures come off the wall onto the panel, the house first.
+        if (step.value("click", "") == kInteract) {
+            // The pictures come off the wall onto the panel, the house first; the player is taken
+            // away, and his leaving the pictures' trigger hides the shared button.
             EXPECT_TRUE(game.Active("GameUI/StoryPanels/PicturesPanel"));
+            EXPECT_FALSE(game.Active(kInteract));
+            // The button carries every prop's handler; the other levels' props stay shut.
+            EXPECT_FALSE(game.Active("GameUI/StoryPanels/MapPanel/Sheet1"));
+            EXPECT_FALSE(game.Active("GameUI/StoryPanels/BookPanel/Story"));
             EXPECT_TRUE(game.Active("GameUI/StoryPanels/PicturesPanel/PageTurn/Gallery/House"));
             EXPECT_FALSE(game.Active("Levels/Level2/Destination/WallPictures"));
         }
@@ -96,7 +104,7 @@ TEST(HouseLevel2, TheShutLivingRoomDoorKeepsThePlayerFromThePictures) {
     EXPECT_TRUE(game.WalkTo(-2.5, 5.9));
     EXPECT_TRUE(game.WalkTo(-2.5, 4.3));
     EXPECT_FALSE(game.WalkTo(-3.6, 4.1, 3));
-    EXPECT_FALSE(game.Active("Levels/Level2/PicturesControls/InteractButton"));
+    EXPECT_FALSE(game.Active(kInteract));
 }
 
 // Level 3: round by the dining room while the neighbour is out in the back garden.

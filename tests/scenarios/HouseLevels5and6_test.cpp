@@ -23,6 +23,11 @@ using nlohmann::json;
 const std::string kHouse = std::string(HH_CONTENT_DIR) + "/scenes/GamePlay.json";
 const std::string kMapPanel = "GameUI/StoryPanels/MapPanel/";
 const std::string kBookPanel = "GameUI/StoryPanels/BookPanel/";
+// The story props' shared button: every prop's handler is on it, each acting for its own prop.
+const std::string kInteract = "GameUI/Controls/InteractButton";
+const std::vector<std::string> kStoryPanels = {kMapPanel + "Sheet1", kMapPanel + "Sheet2",
+                                               kMapPanel + "Sheet3", kBookPanel + "Story",
+                                               "GameUI/StoryPanels/PicturesPanel"};
 
 // The unlock buttons of the hinged doors (the study door shares the one of the controls).
 const std::vector<std::string> kUnlockButtons = {
@@ -118,14 +123,18 @@ public:
     }
 };
 
-// Opens a prop with its interact button and closes its panel with OK.
-void UseProp(Player& game, const std::string& button, const std::string& panel) {
-    ASSERT_TRUE(game.Active(button)) << button << " not offered at " << game.PlayerPosition().dump();
-    ASSERT_TRUE(game.Click(button));
-    EXPECT_TRUE(game.Active(panel));
+// Opens the prop the player stands at with the shared interact button, which must open its panel
+// and no other, and closes the panel with OK, which takes the button away at once: a second press
+// before the hand-over would open the panel again for a prop about to go.
+void UseProp(Player& game, const std::string& panel) {
+    ASSERT_TRUE(game.Active(kInteract)) << "not offered at " << game.PlayerPosition().dump();
+    ASSERT_TRUE(game.Click(kInteract));
+    for (const std::string& each : kStoryPanels) EXPECT_EQ(game.Active(each), each == panel) << each;
     EXPECT_FALSE(game.Active("GameUI/Map")) << "the map makes way for " << panel;
     ASSERT_TRUE(game.Click(panel + "/OkButton"));
     EXPECT_FALSE(game.Active(panel));
+    EXPECT_FALSE(game.Active(kInteract));
+    EXPECT_FALSE(game.Click(kInteract));
 }
 
 TEST(HouseLevel5, ThePiecesOfTheMapAreGatheredBehindHisBack) {
@@ -134,7 +143,7 @@ TEST(HouseLevel5, ThePiecesOfTheMapAreGatheredBehindHisBack) {
 
     // The living room's piece, pinned to its north wall, while he comes through the kitchen.
     ASSERT_TRUE(game.GoAlong({{-3, 4}, {-8.5, 7.4}}));
-    UseProp(game, kMapPanel + "InteractPiece1", kMapPanel + "Sheet1");
+    UseProp(game, kMapPanel + "Sheet1");
     game.Advance(1.2);
     EXPECT_TRUE(game.Active("Levels/Level5/Destination2")) << "the kitchen's piece is next";
     const json left = game.Object("Levels/Level5")["children"];
@@ -146,11 +155,11 @@ TEST(HouseLevel5, ThePiecesOfTheMapAreGatheredBehindHisBack) {
     ASSERT_TRUE(game.WaitForNeighbour([](double, double z) { return z > 10; }));
     game.ExpectNotSeenYet();
     ASSERT_TRUE(game.GoAlong({{-3, 4}, {2.2, 4}, {4.2, 4}, {6.2, 1.3}}, true));
-    UseProp(game, kMapPanel + "InteractPiece2", kMapPanel + "Sheet2");
+    UseProp(game, kMapPanel + "Sheet2");
     ASSERT_TRUE(game.GoAlong({{4, 4}, {2, 4}, {0, 8}, {0, 11}, {-1.8, 12}, {-4, 12}, {-5, 9.9}}));
     game.ExpectNotSeenYet();
     EXPECT_TRUE(game.Active("Levels/Level5/Destination3"));
-    UseProp(game, kMapPanel + "InteractPiece3", kMapPanel + "Sheet3");
+    UseProp(game, kMapPanel + "Sheet3");
     game.ExpectCompletePanel();
 }
 
@@ -168,11 +177,10 @@ TEST(HouseLevel6, TheDiaryIsReadWhileHeIsInTheKitchen) {
     // Into the study along its north wall, past the top of the cellar ramp, to the shelf.
     ASSERT_TRUE(
         game.GoAlong({{3.5, 12}, {-1.8, 12}, {-4, 12.2}, {-5, 15.3}, {-10, 15.3}, {-10.2, 11.6}}, true));
-    UseProp(game, kBookPanel + "InteractBook", kBookPanel + "Story");
+    UseProp(game, kBookPanel + "Story");
     EXPECT_FALSE(game.Active("Levels/Level6/Destination2")) << "the note waits a second";
     game.Advance(1.2);
     EXPECT_TRUE(game.Active("Levels/Level6/Destination2"));
-    EXPECT_FALSE(game.Active(kBookPanel + "InteractBook"));
 
     // Back out and across to the note on the dining room's sideboard, which ends the level.
     ASSERT_TRUE(game.GoAlong({{-10, 15.3}, {-5, 15.3}, {-4, 12.2}, {-1.8, 12}, {3.5, 12}, {10.2, 14}}, true));

@@ -50,14 +50,17 @@ TEST(UIButtonTest, ClickBindingsCallTheirOperationsWithTheirArguments) {
     EXPECT_TRUE(world.LogHas("Exception in UIButton.onClick: Receiver has no operation \"Fly\""));
     EXPECT_TRUE(world.LogHas("Exception in UIButton.onClick: expected an integer, got \"three\""));
 
-    // A binding whose target has gone is logged too.
+    // A binding whose target has been destroyed is skipped quietly (a shared button outlives the
+    // props it serves); one whose target was never set is a fault of the scene and logged.
     receiver.calls.clear();
     world.runtime().Destroy(&manager);
     world.Step();
     world.TakeLog();
+    play.onClick.push_back({Ref<SceneObject>(), "Receiver", "Quit", Json()});
     play.Click();
-    EXPECT_TRUE(world.LogHas(
-        "Exception in UIButton.onClick: the target of a binding to Receiver.StartLevel is not set"));
+    EXPECT_EQ(world.TakeLog(),
+              (std::vector<std::string>{
+                  "Exception in UIButton.onClick: the target of a binding to Receiver.Quit is not set"}));
 }
 
 TEST(UIButtonTest, BindingsSurviveCloningAndPointAtTheCopies) {

@@ -437,6 +437,60 @@ TEST(NeighbourController, PatrolsTheRouteBackAndForthPausingThreeSecondsAtEachEn
     EXPECT_FLOAT_EQ(h.agent->speed, h.ai->walkSpeed);
 }
 
+// A waypoint the mesh does not reach within half a metre: he walks as near as the mesh lets him,
+// takes that for the waypoint and goes on along the route (back from its far end, after the
+// pause), instead of standing short of it for good.
+TEST(NeighbourController, AWaypointTheMeshCannotReachIsReachedAtTheNearestPointHeCanWalkTo) {
+    struct Case {
+        const char* what;
+        std::vector<Vector3> route;
+        Vector3 comesTo;  // a point he must stand within half a metre of, later on
+    };
+    // A 2 x 2 m pillar at (0, 6) and a closed 3 x 3 m room round (8, 6).
+    const Vector3 inPillar{0, 0, 6};
+    const Vector3 inClosedRoom{8, 0, 6};
+    const Case cases[] = {
+        {"the far end stands in a pillar: back to the start", {{-6, 0, 6}, inPillar}, {-6, 0, 6}},
+        {"a middle waypoint stands in a pillar: on to the next",
+         {{-6, 0, 6}, inPillar, {0, 0, 1}},
+         {0, 0, 1}},
+        {"the far end lies in a room with no way in: back to the start",
+         {{3, 0, 0}, inClosedRoom},
+         {3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        House h;
+        auto block = [&](const char* name, Vector3 at, Vector3 size) {
+            SceneObject& o = h.world.Create(name);
+            o.navStatic = true;
+            o.transform().SetPosition(at);
+            h.world.Add<BoxCollider>(o).size = size;
+        };
+        block("Pillar", inPillar + Vector3(0, 1.5f, 0), {2, 3, 2});
+        block("RoomSouth", inClosedRoom + Vector3(0, 1.5f, -1.5f), {3.2f, 3, 0.2f});
+        block("RoomNorth", inClosedRoom + Vector3(0, 1.5f, 1.5f), {3.2f, 3, 0.2f});
+        block("RoomWest", inClosedRoom + Vector3(-1.5f, 1.5f, 0), {0.2f, 3, 3.2f});
+        block("RoomEast", inClosedRoom + Vector3(1.5f, 1.5f, 0), {0.2f, 3, 3.2f});
+        ASSERT_TRUE(h.world.runtime().Get<NavMeshWorld>().Bake());
+        Vector3 nearest;
+        ASSERT_TRUE(h.world.runtime().Get<NavMeshWorld>().SamplePosition(inPillar, 5, nearest));
+        ASSERT_GT(glm::distance(nearest * Vector3(1, 0, 1), inPillar), 1.0f) << "the pillar is off the mesh";
+
+        h.Begin({&h.Route("Route", c.route)}, 1, c.route.front());
+        bool leftTheStart = false, cameBack = false;
+        for (double t = 0; t < 20 && !cameBack; t += kFrame) {
+            h.world.Step();
+            const float away =
+                glm::distance(h.neighbour->transform().position() * Vector3(1, 0, 1), c.comesTo);
+            if (away > 2) leftTheStart = true;
+            if (leftTheStart && away < 0.5f) cameBack = true;
+        }
+        EXPECT_TRUE(cameBack) << "he stands at " << h.neighbour->transform().position().x << ", "
+                              << h.neighbour->transform().position().z;
+    }
+}
+
 TEST(NeighbourController, WithOneWaypointHeStaysOnItAndNeverPauses) {
     House h;
     h.BeginStandingGuard();
