@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "app/DemoBeacon.h"
 #include "app/DemoCountdown.h"
@@ -26,25 +27,45 @@ constexpr int kLevelOneScene = 3;
 constexpr int kDemoLevel = 2;
 
 // Prints every log line on a stream while it lives, and keeps the log capture (read only by the
-// drive protocol) from growing through a long run.
+// drive protocol) from growing through a long run. With `foldRepeats`, a run of one line written
+// again and again (the neighbour names what his sight meets every frame) prints once, followed by
+// how many more times it came, so a person can read what happens.
 class PrintedLog {
 public:
-    PrintedLog(Runtime& runtime, std::ostream& out) : runtime_(runtime) {
-        sink_ = LogSinks::AttachSink([&out](std::string_view line) {
-            out << line << '\n';
-            out.flush();
-        });
+    PrintedLog(Runtime& runtime, std::ostream& out, bool foldRepeats = false)
+        : runtime_(runtime), out_(out), foldRepeats_(foldRepeats) {
+        sink_ = LogSinks::AttachSink([this](std::string_view line) { Print(line); });
         system_ = runtime.AddSystem(FramePhase::EndOfFrame, [] { LogSinks::ClearCaptured(); });
     }
     ~PrintedLog() {
         runtime_.RemoveSystem(system_);
         LogSinks::DetachSink(sink_);
+        FlushRepeats();
     }
     PrintedLog(const PrintedLog&) = delete;
     PrintedLog& operator=(const PrintedLog&) = delete;
 
 private:
+    void Print(std::string_view line) {
+        if (foldRepeats_ && line == last_) {
+            ++repeats_;
+            return;
+        }
+        FlushRepeats();
+        if (foldRepeats_) last_ = line;
+        out_ << line << '\n';
+        out_.flush();
+    }
+    void FlushRepeats() {
+        if (repeats_ > 0) out_ << "  (" << repeats_ << " more times)\n" << std::flush;
+        repeats_ = 0;
+    }
+
     Runtime& runtime_;
+    std::ostream& out_;
+    bool foldRepeats_;
+    std::string last_;
+    int repeats_ = 0;
     int sink_ = 0;
     int system_ = 0;
 };
@@ -105,7 +126,7 @@ std::string DemoScriptFile(const std::string& contentDir, int level) {
 int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     out << "no display: playing headless" << std::endl;
     Runtime runtime;
-    PrintedLog printed(runtime, out);
+    PrintedLog printed(runtime, out, true);
     DataFolder data(options.dataDir);
     std::string error;
     bool configured = SetUpEngine(runtime, options.contentDir, error);

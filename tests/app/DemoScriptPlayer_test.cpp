@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ TEST(DemoScriptPlayer, PlaysTheLevelToItsResultPrintingTheStepsAmongTheGamesLine
         EXPECT_EQ(run.status, 0) << run.err;
         ExpectInOrder(run.out, c.inOrder);
         for (const auto& text : c.never) EXPECT_EQ(run.out.find(text), std::string::npos) << text;
+        // A line the game writes again and again prints once, with a count after it.
+        std::istringstream lines(run.out);
+        std::string line, previous;
+        while (std::getline(lines, line)) {
+            EXPECT_NE(line, previous) << "printed twice in a row";
+            previous = line;
+        }
     }
 }
 
