@@ -5,26 +5,14 @@
 #include "app/DemoBeacon.h"
 #include "app/DemoCountdown.h"
 #include "app/DriveProbe.h"
-#include "engine/animation/RegisterEngineAnimation.h"
-#include "engine/audio/RegisterEngineAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshWorld.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
-#include "engine/physics/RegisterEnginePhysics.h"
 #include "engine/platform/Application.h"
-#include "engine/render/RegisterEngineRender.h"
-#include "engine/ui/RegisterEngineUI.h"
 #include "game/RegisterGame.h"
-#include "kits/fps/RegisterKitFps.h"
-#include "kits/minimap/RegisterKitMinimap.h"
-#include "kits/player/RegisterKitPlayer.h"
-#include "kits/tween/RegisterKitTween.h"
-#include "kits/waypoints/RegisterKitWaypoints.h"
 
 namespace hh::app {
 
@@ -37,19 +25,7 @@ void RegisterProgramTypes(TypeRegistry& r) {
 }  // namespace
 
 void RegisterAllTypes(TypeRegistry& registry) {
-    registry.Add<Transform>("Transform");
-    RegisterEnginePhysics(registry);
-    RegisterEngineNavigation(registry);
-    RegisterEngineAnimation(registry);
-    RegisterEngineAudio(registry);
-    RegisterEngineRender(registry);
-    RegisterEngineUI(registry);
-    RegisterKitTween(registry);
-    RegisterKitMinimap(registry);
-    RegisterKitWaypoints(registry);
-    RegisterKitPlayer(registry);
-    RegisterKitFps(registry);
-    RegisterGame(registry);
+    RegisterEverything(registry);
     RegisterProgramTypes(registry);
 }
 

@@ -1,4 +1,5 @@
-// One frame of the test gameplay scene (content/scenes/GamePlayTest.json) with level 2 started:
+// One frame of a gameplay scene with level 2 started, the test scene (GamePlayTest.json) and the
+// house (GamePlay.json):
 // every component's hooks, the physics steps, the navigation crowd, animation, audio and the
 // user interface, as the game runs them. Two moments of the level: the neighbour patrolling his
 // route while the player stands far off, and the neighbour chasing a player in plain sight (his
@@ -9,8 +10,6 @@
 
 #include <string>
 
-#include "engine/animation/RegisterEngineAnimation.h"
-#include "engine/audio/RegisterEngineAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
@@ -18,46 +17,21 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshWorld.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/RegisterEnginePhysics.h"
-#include "engine/render/RegisterEngineRender.h"
-#include "engine/ui/RegisterEngineUI.h"
 #include "game/RegisterGame.h"
 #include "game/gameplay/NeighbourController.h"
 #include "game/gameplay/ScriptManager.h"
-#include "kits/fps/RegisterKitFps.h"
-#include "kits/minimap/RegisterKitMinimap.h"
-#include "kits/player/RegisterKitPlayer.h"
-#include "kits/tween/RegisterKitTween.h"
-#include "kits/waypoints/RegisterKitWaypoints.h"
 
 namespace hh {
 namespace {
 
-void RegisterAllTypes() {
-    TypeRegistry& r = TypeRegistry::Instance();
-    RegisterEnginePhysics(r);
-    RegisterEngineNavigation(r);
-    RegisterEngineAnimation(r);
-    RegisterEngineAudio(r);
-    RegisterEngineRender(r);
-    RegisterEngineUI(r);
-    RegisterKitTween(r);
-    RegisterKitMinimap(r);
-    RegisterKitWaypoints(r);
-    RegisterKitPlayer(r);
-    RegisterKitFps(r);
-    RegisterGame(r);
-}
-
-// Level 2 of the test scene, started and run for two seconds; false with the reason when it fails.
-bool StartLevelTwo(Runtime& runtime, std::string& error) {
+// Level 2 of `scene`, started and run for two seconds; false with the reason when it fails.
+bool StartLevelTwo(Runtime& runtime, const char* scene, std::string& error) {
     runtime.Get<NavMeshWorld>();
     SceneManager& scenes = runtime.Get<SceneManager>();
     if (!scenes.Configure(HH_CONTENT_DIR, error)) return false;
     Prefs::SetInt("level", 2);
-    if (!scenes.LoadNow("GamePlayTest", error)) return false;
+    if (!scenes.LoadNow(scene, error)) return false;
     runtime.Step();
     auto* manager = runtime.FindObjectOfType<ScriptManager>();
     if (!manager) {
@@ -79,24 +53,24 @@ void RunFrames(benchmark::State& state, Runtime& runtime) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_GameplayFramePatrol(benchmark::State& state) {
-    RegisterAllTypes();
+void BM_GameplayFramePatrol(benchmark::State& state, const char* scene) {
+    RegisterEverything(TypeRegistry::Instance());
     Prefs::OpenInMemory();
     Runtime runtime;
     std::string error;
-    if (!StartLevelTwo(runtime, error)) {
+    if (!StartLevelTwo(runtime, scene, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     RunFrames(state, runtime);
 }
 
-void BM_GameplayFrameChase(benchmark::State& state) {
-    RegisterAllTypes();
+void BM_GameplayFrameChase(benchmark::State& state, const char* scene) {
+    RegisterEverything(TypeRegistry::Instance());
     Prefs::OpenInMemory();
     Runtime runtime;
     std::string error;
-    if (!StartLevelTwo(runtime, error)) {
+    if (!StartLevelTwo(runtime, scene, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -119,8 +93,9 @@ void BM_GameplayFrameChase(benchmark::State& state) {
     RunFrames(state, runtime);
 }
 
-BENCHMARK(BM_GameplayFramePatrol)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrameChase)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFramePatrol, TestScene, "GamePlayTest")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameChase, TestScene, "GamePlayTest")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFramePatrol, House, "GamePlay")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hh

@@ -10,48 +10,21 @@
 #include <fstream>
 #include <string>
 
-#include "engine/animation/RegisterEngineAnimation.h"
-#include "engine/audio/RegisterEngineAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshWorld.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
-#include "engine/physics/RegisterEnginePhysics.h"
-#include "engine/render/RegisterEngineRender.h"
-#include "engine/ui/RegisterEngineUI.h"
 #include "game/RegisterGame.h"
-#include "kits/fps/RegisterKitFps.h"
-#include "kits/minimap/RegisterKitMinimap.h"
-#include "kits/player/RegisterKitPlayer.h"
-#include "kits/tween/RegisterKitTween.h"
-#include "kits/waypoints/RegisterKitWaypoints.h"
 
 namespace hh {
 namespace {
 
-void RegisterAllTypes() {
-    TypeRegistry& r = TypeRegistry::Instance();
-    RegisterEnginePhysics(r);
-    RegisterEngineNavigation(r);
-    RegisterEngineAnimation(r);
-    RegisterEngineAudio(r);
-    RegisterEngineRender(r);
-    RegisterEngineUI(r);
-    RegisterKitTween(r);
-    RegisterKitMinimap(r);
-    RegisterKitWaypoints(r);
-    RegisterKitPlayer(r);
-    RegisterKitFps(r);
-    RegisterGame(r);
-}
-
 // A runtime set up as the program sets one up, with the house's content.
 struct HouseRuntime {
     HouseRuntime() {
-        RegisterAllTypes();
+        RegisterEverything(TypeRegistry::Instance());
         Prefs::OpenInMemory();
         runtime.Get<NavMeshWorld>();
         configured = runtime.Get<SceneManager>().Configure(HH_CONTENT_DIR, error);

@@ -1,5 +1,19 @@
 #include "game/RegisterGame.h"
 
+#include "engine/animation/RegisterEngineAnimation.h"
+#include "engine/audio/RegisterEngineAudio.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/navigation/RegisterEngineNavigation.h"
+#include "engine/physics/RegisterEnginePhysics.h"
+#include "engine/render/RegisterEngineRender.h"
+#include "engine/ui/RegisterEngineUI.h"
+#include "kits/fps/RegisterKitFps.h"
+#include "kits/minimap/RegisterKitMinimap.h"
+#include "kits/player/RegisterKitPlayer.h"
+#include "kits/tween/RegisterKitTween.h"
+#include "kits/waypoints/RegisterKitWaypoints.h"
+
 namespace hh {
 
 void RegisterGame(TypeRegistry& registry) {
@@ -7,6 +21,22 @@ void RegisterGame(TypeRegistry& registry) {
     RegisterEffects(registry);
     RegisterAds(registry);
     RegisterCutscenes(registry);
+}
+
+void RegisterEverything(TypeRegistry& registry) {
+    registry.Add<Transform>("Transform");
+    RegisterEnginePhysics(registry);
+    RegisterEngineNavigation(registry);
+    RegisterEngineAnimation(registry);
+    RegisterEngineAudio(registry);
+    RegisterEngineRender(registry);
+    RegisterEngineUI(registry);
+    RegisterKitTween(registry);
+    RegisterKitMinimap(registry);
+    RegisterKitWaypoints(registry);
+    RegisterKitPlayer(registry);
+    RegisterKitFps(registry);
+    RegisterGame(registry);
 }
 
 }  // namespace hh
