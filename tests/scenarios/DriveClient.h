@@ -46,6 +46,21 @@ public:
         return lines;
     }
 
+    // Stores `level`, loads the gameplay scene by its build name (so that a restart finds its
+    // build position), lets it settle half a second and presses OK on the objective panel.
+    void StartLevel(int level, const std::string& scene = "GamePlay") {
+        Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
+        Ok({{"cmd", "load"}, {"scene", scene}});
+        Advance(0.5);
+        ASSERT_EQ(Get("GameManager", "ScriptManager", "level"), level);
+        ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
+        Ok({{"cmd", "step"}});
+    }
+    bool Complete() { return Get("GameManager", "ScriptManager", "levelcomplete") == true; }
+    bool Failed() { return Get("GameManager", "ScriptManager", "levelfailed") == true; }
+    bool Over() { return Complete() || Failed(); }
+    bool Caught() { return Get("Neighbour", "NeighbourController", "caught") == true; }
+
     // The player's feet (the "Player" object's world position).
     nlohmann::json PlayerPosition() { return Get("Player", "Transform", "position"); }
 

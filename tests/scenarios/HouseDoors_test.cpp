@@ -18,7 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kHouse = std::string(HH_CONTENT_DIR) + "/scenes/GamePlay.json";
 const std::string kKitchenButton = "Doors/KitchenDoor/UnlockCanvas/UnlockButton";
 const std::string kStudyButton = "GameUI/Controls/UnlockButton";
 
@@ -32,14 +31,6 @@ double AngleBetween(double a, double b) {
 
 class Drive : public DriveClient {
 public:
-    // Loads the house at `level` and presses OK on the objective panel.
-    void StartLevel(int level) {
-        Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
-        Ok({{"cmd", "load"}, {"file", kHouse}});
-        Advance(0.5);
-        ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
-        Ok({{"cmd", "step"}});
-    }
     double Yaw(const std::string& path) { return Get(path, "Transform", "euler")[1].get<double>(); }
     json Neighbour() { return Get("Neighbour", "Transform", "position"); }
     // Lets time run until the neighbour stands where `there` holds; false after `seconds`.
@@ -51,7 +42,6 @@ public:
         }
         return false;
     }
-    bool Failed() { return Get("GameManager", "ScriptManager", "levelfailed") == true; }
 };
 
 // Level 4: from the hall into the kitchen while the neighbour crosses the hall to the corridor,
@@ -171,7 +161,7 @@ TEST(HouseDoors, TheNeighbourWalksEveryRouteOutAndBackThroughTheDoors) {
 TEST(HouseDoors, TheDoorsStandShutUntilSomeoneComes) {
     Drive game;
     game.Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", 2}});
-    game.Ok({{"cmd", "load"}, {"file", kHouse}});
+    game.Ok({{"cmd", "load"}, {"scene", "GamePlay"}});
     game.Advance(0.5);
     const struct {
         const char* path;

@@ -41,10 +41,6 @@ public:
     std::string Shown(const std::string& description) {
         return Active(description) ? Get(description + "/Text", "UIText", "text").get<std::string>() : "";
     }
-    bool Over() {
-        return Get("GameManager", "ScriptManager", "levelcomplete") == true ||
-               Get("GameManager", "ScriptManager", "levelfailed") == true;
-    }
     // Waits, a tenth of a second at a time, until the neighbour has come back from the yard and
     // gone in through the front door (he starts inside and walks out first).
     void WaitForHimToGoIn() {

@@ -23,14 +23,6 @@ const std::string kInteract = "GameUI/Controls/InteractButton";
 
 class HouseDrive : public DriveClient {
 public:
-    void StartLevel(int level) {
-        Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
-        Ok({{"cmd", "load"}, {"scene", "GamePlay"}});
-        Advance(0.5);
-        ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
-    }
-    bool Caught() { return Get("Neighbour", "NeighbourController", "caught") == true; }
-    bool Complete() { return Get("GameManager", "ScriptManager", "levelcomplete") == true; }
     std::string Where() {
         return "player at " + PlayerPosition().dump() + ", neighbour at " +
                Get("Neighbour", "Transform", "position").dump();
@@ -124,7 +116,7 @@ TEST(HouseLevel3, WaitingForTheNeighbourToGoOutTheKeyReachesTheStudyDoor) {
     EXPECT_FALSE(game.Complete());
     ASSERT_TRUE(game.WalkRoute(kToTheCorridor)) << game.Where();
     // The study door's point stops him as it completes the level, short of where he was heading.
-    game.WalkTo(-1.7, 12);
+    game.WalkTo(-2.1, 12);
     ExpectCompletePanel(game);
     EXPECT_TRUE(game.Active("Player/Main Camera/Key"));
 }

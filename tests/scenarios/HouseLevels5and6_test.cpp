@@ -20,7 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kHouse = std::string(HH_CONTENT_DIR) + "/scenes/GamePlay.json";
 const std::string kMapPanel = "GameUI/StoryPanels/MapPanel/";
 const std::string kBookPanel = "GameUI/StoryPanels/BookPanel/";
 // The story props' shared button: every prop's handler is on it, each acting for its own prop.
@@ -38,20 +37,6 @@ const std::vector<std::string> kUnlockButtons = {
 
 class Player : public DriveClient {
 public:
-    void StartLevel(int level) {
-        Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
-        Ok({{"cmd", "load"}, {"file", kHouse}});
-        Advance(0.5);
-        ASSERT_EQ(Get("GameManager", "ScriptManager", "level"), level);
-        ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
-        Ok({{"cmd", "step"}});
-    }
-
-    bool Over() {
-        return Get("GameManager", "ScriptManager", "levelcomplete") == true ||
-               Get("GameManager", "ScriptManager", "levelfailed") == true;
-    }
-
     // Walks to (x, z) as a player would through the house's doors: when a shut door stops him he
     // presses its unlock button (facing a little north of east when heading east, so that the leaf
     // swings away from him), and when it offers none (it shut while he stood in its reach) he

@@ -26,11 +26,7 @@ const Route kShedToGraveFoot = {{-8, 27.5}, {7.3, 28.2}, {8, 28.6}};
 class Garden : public DriveClient {
 public:
     void StartLevel(int level) {
-        Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
-        Ok({{"cmd", "load"}, {"scene", "GamePlay"}});
-        Advance(0.5);
-        ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
-        Ok({{"cmd", "step"}});
+        DriveClient::StartLevel(level);
         started_ = Clock();
     }
     // Stands still until `seconds` of game time have passed since the level started.
@@ -56,9 +52,6 @@ public:
         ASSERT_TRUE(Click("Doors/BackDoor/UnlockCanvas/UnlockButton"));
         Advance(1.1);
     }
-    bool Complete() { return Get("GameManager", "ScriptManager", "levelcomplete") == true; }
-    bool Failed() { return Get("GameManager", "ScriptManager", "levelfailed") == true; }
-    bool Over() { return Complete() || Failed(); }
     std::string Where() {
         return "player at " + PlayerPosition().dump() + ", neighbour at " +
                Get("Neighbour", "Transform", "position").dump();

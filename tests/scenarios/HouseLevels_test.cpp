@@ -22,16 +22,6 @@ using Point = std::array<double, 3>;
 
 class Drive : public DriveClient {
 public:
-    // Loads the house at `level` and presses OK on the objective panel.
-    void StartLevel(int level) {
-        Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
-        Ok({{"cmd", "load"}, {"scene", "GamePlay"}});
-        Ok({{"cmd", "advance"}, {"seconds", 0.5}});
-        ASSERT_EQ(Get("GameManager", "ScriptManager", "level"), level);
-        ASSERT_EQ(Ok({{"cmd", "click"}, {"path", "GameUI/ObjectivePanel/OkButton"}})["clicked"], true);
-        Ok({{"cmd", "step"}});
-    }
-
     // Carries the player from where he stands through `route`, a metre every two frames, so that
     // he passes through every trigger on the way, opening the study door when it offers to be
     // unlocked; stops early once the level has ended.
@@ -51,7 +41,7 @@ public:
                     {"field", "position"},
                     {"value", position}});
                 Ok({{"cmd", "step"}, {"frames", 2}});
-                if (Ended()) return;
+                if (Over()) return;
                 if (Active("GameUI/Controls/UnlockButton")) {
                     // The study door is offered: press unlock and let it swing open.
                     Ok({{"cmd", "click"}, {"path", "GameUI/Controls/UnlockButton"}});
@@ -60,10 +50,6 @@ public:
             }
             at = to;
         }
-    }
-    bool Ended() {
-        return Get("GameManager", "ScriptManager", "levelcomplete") == true ||
-               Get("GameManager", "ScriptManager", "levelfailed") == true;
     }
 };
 

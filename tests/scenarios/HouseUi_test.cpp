@@ -16,15 +16,6 @@ using nlohmann::json;
 
 class Drive : public DriveClient {
 public:
-    // Loads the house by its build name (so that a restart finds its build position) at `level`
-    // and presses OK on the objective panel.
-    void StartLevel(int level) {
-        Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
-        Ok({{"cmd", "load"}, {"scene", "GamePlay"}});
-        Advance(0.5);
-        ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
-        Ok({{"cmd", "step"}});
-    }
     json Time() { return Ok({{"cmd", "time"}}); }
     std::string SceneName() { return Ok({{"cmd", "scene"}})["scene"].get<std::string>(); }
 };
