@@ -143,7 +143,8 @@ TEST(HouseDoors, TheNeighbourWalksEveryRouteOutAndBackThroughTheDoors) {
                  {"value", {0, 1, -21}}});
         const std::string route = "Waypoints/Level" + std::to_string(level);
         std::vector<json> points;
-        for (const json& name : game.Object(route)["children"])
+        const json children = game.Object(route)["children"];
+        for (const json& name : children)
             points.push_back(game.Get(route + "/" + name.get<std::string>(), "Transform", "position"));
         for (int i = static_cast<int>(points.size()) - 2; i >= 0; --i) points.push_back(points[i]);
         for (const json& p : points) {
