@@ -77,11 +77,6 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             return true;
         }
         if (!option.starts_with("--")) {
-            // A demo script names its own level and scene.
-            if (out.mode == Mode::Play && !out.demo.empty() && (out.level || !out.scene.empty())) {
-                error = "--demo plays the level and scene its script names; leave out --level and --scene";
-                return false;
-            }
             if (out.mode == Mode::Replay && out.file.empty()) {
                 out.file = option;
                 continue;
