@@ -107,6 +107,10 @@ int GameplayBuildIndex(int level) {
 }
 
 bool LoadPlayScene(Runtime& runtime, const PlayOptions& options, bool configured, std::string& error) {
+    if (options.level) {
+        Prefs::SetInt("level", *options.level);
+        Log("Play: level " + std::to_string(*options.level) + " stored in the preferences");
+    }
     SceneManager& scenes = runtime.Get<SceneManager>();
     if (!options.scene.empty()) return scenes.LoadNow(options.scene, error);
     if (configured && options.level) return scenes.LoadNowByIndex(GameplayBuildIndex(*options.level), error);
@@ -149,10 +153,6 @@ int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err
         return 0;
     }
 
-    if (options.level) {
-        Prefs::SetInt("level", *options.level);
-        Log("Play: level " + std::to_string(*options.level) + " stored in the preferences");
-    }
     if (!LoadPlayScene(runtime, options, configured, error)) {
         err << "hushhouse: " << error << '\n';
         return 1;

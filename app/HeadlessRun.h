@@ -38,7 +38,8 @@ struct PlayOptions {
 // opening cutscene for level 1, the house for the others.
 [[nodiscard]] int GameplayBuildIndex(int level);
 
-// Loads what `play` plays: the scene named by the options, else the gameplay scene of their level
+// Loads what `play` plays, first storing the options' level (if any) as the preference "level":
+// the scene named by the options, else the gameplay scene of their level
 // (by build position), else the build's first scene, else the built-in demo; without build
 // settings (`configured` false), a level's scene gives way to the built-in demo too. False, with
 // the reason, when a scene asked for by name or level cannot be loaded.

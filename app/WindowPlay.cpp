@@ -8,7 +8,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/OffscreenCapture.h"
@@ -73,10 +72,6 @@ int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& e
         runtime.Get<AudioSystem>().SetDevice(std::move(device));
     } else {
         Log("Play: no sound (" + error + ")");
-    }
-    if (options.level) {
-        Prefs::SetInt("level", *options.level);
-        Log("Play: level " + std::to_string(*options.level) + " stored in the preferences");
     }
 
     platform->Attach(runtime);
