@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "app/NumberText.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -44,12 +44,6 @@ constexpr StepName kStepNames[] = {
     {"click", DemoStep::Kind::Click}, {"walk", DemoStep::Kind::Walk}, {"run", DemoStep::Kind::Run},
     {"wait", DemoStep::Kind::Wait},   {"hide", DemoStep::Kind::Hide}, {"say", DemoStep::Kind::Say},
 };
-
-std::string Fixed(double value, int decimals) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 std::string PointText(Vector2 p) {
     return "(" + Fixed(p.x, 1) + ", " + Fixed(p.y, 1) + ")";

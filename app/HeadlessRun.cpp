@@ -1,6 +1,5 @@
 #include "app/HeadlessRun.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -9,6 +8,7 @@
 #include "app/DemoCountdown.h"
 #include "app/DemoScriptPlayer.h"
 #include "app/EngineSetup.h"
+#include "app/NumberText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
@@ -69,12 +69,6 @@ private:
     int sink_ = 0;
     int system_ = 0;
 };
-
-std::string Seconds2(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", s);
-    return text;
-}
 
 void RunFor(Runtime& runtime, double seconds) {
     runtime.Advance(seconds);
@@ -157,10 +151,10 @@ int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err
         err << "hushhouse: " << error << '\n';
         return 1;
     }
-    Log("Play: scene \"" + runtime.activeScene().name + "\" for " + Seconds2(options.seconds) +
+    Log("Play: scene \"" + runtime.activeScene().name + "\" for " + Fixed(options.seconds, 2) +
         " s of simulated time");
     RunFor(runtime, options.seconds);
-    Log("Play: over at " + Seconds2(Time::unscaledTime) + " s");
+    Log("Play: over at " + Fixed(Time::unscaledTime, 2) + " s");
     return 0;
 }
 

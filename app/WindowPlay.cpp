@@ -1,10 +1,10 @@
 #include "app/WindowPlay.h"
 
-#include <cstdio>
 #include <ostream>
 
 #include "app/DriveSession.h"
 #include "app/EngineSetup.h"
+#include "app/NumberText.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
@@ -34,12 +34,6 @@ public:
 private:
     int sink_ = 0;
 };
-
-std::string Seconds2(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", s);
-    return text;
-}
 
 }  // namespace
 
@@ -82,7 +76,7 @@ int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& e
     Log("Play: scene \"" + runtime.activeScene().name +
         "\" in a window (F1: debug overlay, F12: screenshot)");
     platform->Run();
-    Log("Play: over at " + Seconds2(Time::realtimeSinceStartup) + " s");
+    Log("Play: over at " + Fixed(Time::realtimeSinceStartup, 2) + " s");
     return 0;
 }
 
