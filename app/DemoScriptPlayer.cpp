@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/NumberText.h"
+#include "app/WalkSteering.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -24,12 +25,9 @@ constexpr const char* kPlayer = "Player";
 constexpr const char* kCompletePanel = "GameUI/LevelCompletePanel";
 constexpr const char* kFailedPanel = "GameUI/LevelFailedPanel";
 
-// A walk as the scenario tests walk: looked at and steered every tenth of a second, done within
-// 0.4 m, given up after a second without 2 cm of headway, and never longer than half a minute.
-constexpr double kSteerSeconds = 0.1;
-constexpr double kArrivedMetres = 0.4;
-constexpr double kHeadwayMetres = 0.02;
-constexpr double kStuckSeconds = 1;
+// A walk is steered as the scenario tests steer theirs (WalkSteering), and never longer than half a
+// minute; waits run in the same steps.
+constexpr double kSteerSeconds = WalkSteering::kStepSeconds;
 constexpr double kLongestWalkSeconds = 30;
 // What runs of a freshly loaded scene before the first step, as the scenario tests let it.
 constexpr double kSettleSeconds = 0.5;
@@ -247,24 +245,15 @@ void DemoScriptPlayer::Walk(Vector2 point, bool run) {
     }
     Log(std::string("Demo: ") + (run ? "running" : "walking") + " to " + PointText(point));
     if (run) Input::PressButton("Fire3");
-    double stuckFor = 0;
-    double lastDistance = 1e9;
-    double distance = 0;
+    WalkSteering steering(point.x, point.y);
     bool arrived = false;
     for (double t = 0; t < kLongestWalkSeconds; t += kSteerSeconds) {
         const Vector3 at = player->transform().position();
-        const double dx = point.x - at.x, dz = point.y - at.z;
-        distance = std::hypot(dx, dz);
-        if (distance <= kArrivedMetres) {
-            arrived = true;
-            break;
-        }
-        stuckFor = distance > lastDistance - kHeadwayMetres ? stuckFor + kSteerSeconds : 0;
-        if (stuckFor >= kStuckSeconds) break;
-        lastDistance = std::min(lastDistance, distance);
+        const WalkSteering::Next next = steering.Look(at.x, at.z);
+        arrived = next == WalkSteering::Next::Arrived;
+        if (next != WalkSteering::Next::Steer) break;
         // The player's controller walks along the camera's heading, which turns with the player.
-        const float yaw = static_cast<float>(std::atan2(dx, dz) * 180 / 3.14159265358979);
-        player->transform().SetEulerAngles({0, yaw, 0});
+        player->transform().SetEulerAngles({0, static_cast<float>(steering.yawDegrees()), 0});
         Input::SetAxis("Vertical", 1);
         if (!Run(kSteerSeconds) || LevelEnded()) break;
     }
@@ -273,7 +262,7 @@ void DemoScriptPlayer::Walk(Vector2 point, bool run) {
     if (arrived) {
         Log("Demo: reached " + PointText(point) + " at " + Fixed(Elapsed(), 2) + " s");
     } else if (!Over() && !LevelEnded()) {
-        Log("Demo: stopped " + Fixed(distance, 1) + " m short of " + PointText(point));
+        Log("Demo: stopped " + Fixed(steering.distance(), 1) + " m short of " + PointText(point));
     }
 }
 

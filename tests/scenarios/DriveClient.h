@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/WalkSteering.h"
 #include "tests/app/ProgramProcess.h"
 
 namespace hh::test {
@@ -68,31 +67,23 @@ public:
     // forward (and the run button when `run`), a tenth of a second at a time, so walls, doors and
     // the neighbour all count. True once he stands within `within` metres; false when he makes no
     // headway for a second or the time runs out (the stick is let go either way).
-    bool WalkTo(double x, double z, double seconds = 30, double within = 0.4, bool run = false) {
+    bool WalkTo(double x, double z, double seconds = 30, double within = app::WalkSteering::kArrivedMetres,
+                bool run = false) {
         if (run) Ok({{"cmd", "button"}, {"name", "Fire3"}, {"action", "down"}});
-        const double step = 0.1;
-        double stuckFor = 0;
-        double lastDistance = 1e9;
+        app::WalkSteering steering(x, z, within);
         bool arrived = false;
-        for (double t = 0; t < seconds; t += step) {
+        for (double t = 0; t < seconds; t += app::WalkSteering::kStepSeconds) {
             const nlohmann::json p = PlayerPosition();
-            const double dx = x - p[0].get<double>(), dz = z - p[2].get<double>();
-            const double distance = std::hypot(dx, dz);
-            if (distance <= within) {
-                arrived = true;
-                break;
-            }
-            stuckFor = distance > lastDistance - 0.02 ? stuckFor + step : 0;
-            if (stuckFor >= 1) break;
-            lastDistance = std::min(lastDistance, distance);
-            const double yaw = std::atan2(dx, dz) * 180 / 3.14159265358979;
+            const app::WalkSteering::Next next = steering.Look(p[0].get<double>(), p[2].get<double>());
+            arrived = next == app::WalkSteering::Next::Arrived;
+            if (next != app::WalkSteering::Next::Steer) break;
             Ok({{"cmd", "set"},
                 {"path", "Player"},
                 {"type", "Transform"},
                 {"field", "euler"},
-                {"value", {0, yaw, 0}}});
+                {"value", {0, steering.yawDegrees(), 0}}});
             Ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
-            Advance(step);
+            Advance(app::WalkSteering::kStepSeconds);
         }
         Ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
         if (run) Ok({{"cmd", "button"}, {"name", "Fire3"}, {"action", "up"}});
