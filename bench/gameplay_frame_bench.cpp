@@ -10,38 +10,15 @@
 
 #include <string>
 
+#include "bench/GameRuntime.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/navigation/NavMeshWorld.h"
 #include "engine/physics/Physics.h"
-#include "game/RegisterGame.h"
 #include "game/gameplay/NeighbourController.h"
-#include "game/gameplay/ScriptManager.h"
 
 namespace hh {
 namespace {
-
-// Level 2 of `scene`, started and run for two seconds; false with the reason when it fails.
-bool StartLevelTwo(Runtime& runtime, const char* scene, std::string& error) {
-    runtime.Get<NavMeshWorld>();
-    SceneManager& scenes = runtime.Get<SceneManager>();
-    if (!scenes.Configure(HH_CONTENT_DIR, error)) return false;
-    Prefs::SetInt("level", 2);
-    if (!scenes.LoadNow(scene, error)) return false;
-    runtime.Step();
-    auto* manager = runtime.FindObjectOfType<ScriptManager>();
-    if (!manager) {
-        error = "no ScriptManager in the scene";
-        return false;
-    }
-    manager->StartLevel();
-    runtime.Advance(2);
-    return true;
-}
 
 void RunFrames(benchmark::State& state, Runtime& runtime) {
     for (auto _ : state) {
@@ -54,26 +31,21 @@ void RunFrames(benchmark::State& state, Runtime& runtime) {
 }
 
 void BM_GameplayFramePatrol(benchmark::State& state, const char* scene) {
-    RegisterEverything(TypeRegistry::Instance());
-    Prefs::OpenInMemory();
-    Runtime runtime;
-    std::string error;
-    if (!StartLevelTwo(runtime, scene, error)) {
-        state.SkipWithError(error.c_str());
+    bench::GameRuntime game;
+    if (!game.StartLevel(scene, 2, 2)) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
-    RunFrames(state, runtime);
+    RunFrames(state, game.runtime);
 }
 
 void BM_GameplayFrameChase(benchmark::State& state, const char* scene) {
-    RegisterEverything(TypeRegistry::Instance());
-    Prefs::OpenInMemory();
-    Runtime runtime;
-    std::string error;
-    if (!StartLevelTwo(runtime, scene, error)) {
-        state.SkipWithError(error.c_str());
+    bench::GameRuntime game;
+    if (!game.StartLevel(scene, 2, 2)) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
+    Runtime& runtime = game.runtime;
     SceneObject* neighbour = runtime.FindByPath("Neighbour");
     SceneObject* player = runtime.FindByPath("Player");
     auto* ai = neighbour ? neighbour->GetComponent<NeighbourController>() : nullptr;

@@ -10,34 +10,18 @@
 #include <fstream>
 #include <string>
 
+#include "bench/GameRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshWorld.h"
-#include "game/RegisterGame.h"
 
 namespace hh {
 namespace {
 
-// A runtime set up as the program sets one up, with the house's content.
-struct HouseRuntime {
-    HouseRuntime() {
-        RegisterEverything(TypeRegistry::Instance());
-        Prefs::OpenInMemory();
-        runtime.Get<NavMeshWorld>();
-        configured = runtime.Get<SceneManager>().Configure(HH_CONTENT_DIR, error);
-    }
-    ~HouseRuntime() { Prefs::Close(); }
-
-    Runtime runtime;
-    std::string error;
-    bool configured = false;
-};
-
 void LoadHouse(benchmark::State& state, const char* scene, int level) {
-    HouseRuntime house;
+    bench::GameRuntime house;
     if (!house.configured) {
         state.SkipWithError(house.error.c_str());
         return;
@@ -72,7 +56,7 @@ void BM_LoadGamePlayLevel1WithNavMeshBake(benchmark::State& state) {
 }
 
 void BM_BakeGamePlayNavMesh(benchmark::State& state) {
-    HouseRuntime house;
+    bench::GameRuntime house;
     std::string error;
     if (!house.configured || !house.runtime.Get<SceneManager>().LoadNow("GamePlay", error)) {
         state.SkipWithError((house.error + error).c_str());

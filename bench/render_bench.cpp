@@ -17,19 +17,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/OffscreenGl.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
@@ -38,9 +36,6 @@
 
 namespace hh {
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 
 std::shared_ptr<Material> Standard(Color c, float glossiness = 0.2f) {
     auto m = std::make_shared<Material>(Shader::Default());
@@ -82,21 +77,10 @@ void AddText(Runtime& rt, SceneObject& parent, const char* text, int size, TextA
 // The runtime with the room, and the context and renderer that draw it.
 struct RoomBench {
     Runtime runtime;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
+    bench::OffscreenGl gl;
     SceneObject* camera = nullptr;
-    std::string error;
 
     RoomBench() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LP_NUM_THREADS", "2", 0);
-        WindowOptions options;
-        options.hidden = true;
-        options.width = 64;
-        options.height = 64;
-        window = Window::Open(options, error);
-        if (window) renderer = GlRenderer::Create(error);
-        Screen::SetResolution(kWidth, kHeight, false);
         BuildWorld();
         BuildInterface();
         runtime.Step(2);
@@ -189,14 +173,10 @@ RoomBench& Bench() {
     return bench;
 }
 
-double Milliseconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 void BM_Frame(benchmark::State& state) {
     RoomBench& b = Bench();
-    if (!b.renderer) {
-        state.SkipWithError(("no OpenGL context: " + b.error).c_str());
+    if (!b.gl.renderer) {
+        state.SkipWithError(("no OpenGL context: " + b.gl.error).c_str());
         return;
     }
     double simulation = 0, draw = 0;
@@ -206,30 +186,28 @@ void BM_Frame(benchmark::State& state) {
         b.Turn(++frame);
         b.runtime.Frame(1.0 / 60);
         auto simulated = std::chrono::steady_clock::now();
-        b.renderer->Render(kWidth, kHeight);
-        b.renderer->Finish();
+        b.gl.Draw();
         auto drawn = std::chrono::steady_clock::now();
-        simulation += Milliseconds(simulated - start);
-        draw += Milliseconds(drawn - simulated);
+        simulation += bench::Milliseconds(simulated - start);
+        draw += bench::Milliseconds(drawn - simulated);
     }
     double n = static_cast<double>(state.iterations());
     state.counters["simulation_ms"] = simulation / n;
     state.counters["draw_ms"] = draw / n;
     state.counters["simulation_share"] = simulation / (simulation + draw);
-    state.counters["draw_calls"] = b.renderer->stats().drawCalls;
-    state.counters["triangles"] = b.renderer->stats().triangles;
+    state.counters["draw_calls"] = b.gl.renderer->stats().drawCalls;
+    state.counters["triangles"] = b.gl.renderer->stats().triangles;
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawOnly(benchmark::State& state) {
     RoomBench& b = Bench();
-    if (!b.renderer) {
-        state.SkipWithError(("no OpenGL context: " + b.error).c_str());
+    if (!b.gl.renderer) {
+        state.SkipWithError(("no OpenGL context: " + b.gl.error).c_str());
         return;
     }
     for (auto _ : state) {
-        b.renderer->Render(kWidth, kHeight);
-        b.renderer->Finish();
+        b.gl.Draw();
     }
 }
 BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
