@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,8 +61,34 @@ public:
     bool Over() { return Complete() || Failed(); }
     bool Caught() { return Get("Neighbour", "NeighbourController", "caught") == true; }
 
-    // The player's feet (the "Player" object's world position).
+    // The player's feet (the "Player" object's world position), and the neighbour's.
     nlohmann::json PlayerPosition() { return Get("Player", "Transform", "position"); }
+    nlohmann::json Neighbour() { return Get("Neighbour", "Transform", "position"); }
+    // Where both stand, for failure messages.
+    std::string Where() {
+        return "player at " + PlayerPosition().dump() + ", neighbour at " + Neighbour().dump();
+    }
+
+    // Stands still, `step` seconds at a time, until the neighbour's feet (x, z) meet `there`, as
+    // the player watching him would; false when that does not happen within `seconds`.
+    bool WaitForNeighbour(const std::function<bool(double x, double z)>& there, double seconds = 40,
+                          double step = 0.1) {
+        for (double t = 0; t < seconds; t += step) {
+            const nlohmann::json n = Neighbour();
+            if (there(n[0].get<double>(), n[2].get<double>())) return true;
+            Advance(step);
+        }
+        return false;
+    }
+
+    // The level was won, not lost, and its complete panel comes up (1.2 s after) alone.
+    void ExpectCompletePanel() {
+        ASSERT_TRUE(Complete()) << Where();
+        EXPECT_FALSE(Failed()) << Where();
+        Advance(1.5);
+        EXPECT_TRUE(Active("GameUI/LevelCompletePanel"));
+        EXPECT_FALSE(Active("GameUI/LevelFailedPanel"));
+    }
 
     // Walks the player to (x, z) as a person would: turns him towards the point and holds the stick
     // forward (and the run button when `run`), a tenth of a second at a time, so walls, doors and

@@ -32,16 +32,6 @@ double AngleBetween(double a, double b) {
 class Drive : public DriveClient {
 public:
     double Yaw(const std::string& path) { return Get(path, "Transform", "euler")[1].get<double>(); }
-    json Neighbour() { return Get("Neighbour", "Transform", "position"); }
-    // Lets time run until the neighbour stands where `there` holds; false after `seconds`.
-    bool WaitForNeighbour(const std::function<bool(double x, double z)>& there, double seconds) {
-        for (double t = 0; t < seconds; t += 0.25) {
-            const json n = Neighbour();
-            if (there(n[0].get<double>(), n[2].get<double>())) return true;
-            Advance(0.25);
-        }
-        return false;
-    }
 };
 
 // Level 4: from the hall into the kitchen while the neighbour crosses the hall to the corridor,
@@ -64,9 +54,9 @@ TEST(HouseDoors, LevelFourIsWonThroughTheKitchenAndStudyDoorsWhileTheNeighbourPa
 
     // Through to the kitchen's corner behind the hall wall, out of sight through the doorway.
     ASSERT_TRUE(game.WalkRoute({{4.8, 3.8}, {4.5, 6.5}}));
-    ASSERT_TRUE(game.WaitForNeighbour([](double, double z) { return z > 13; }, 30))
+    ASSERT_TRUE(game.WaitForNeighbour([](double, double z) { return z > 13; }, 30, 0.25))
         << "he never reached the corridor";
-    ASSERT_TRUE(game.WaitForNeighbour([](double x, double) { return x < -9.5; }, 30))
+    ASSERT_TRUE(game.WaitForNeighbour([](double x, double) { return x < -9.5; }, 30, 0.25))
         << "he never went back into the living room";
     ASSERT_FALSE(game.Failed()) << "seen from the hall";
 
@@ -89,8 +79,7 @@ TEST(HouseDoors, LevelFourIsWonThroughTheKitchenAndStudyDoorsWhileTheNeighbourPa
     // Into the study: the level ends as he reaches its destination, which also stops his walk.
     game.WalkTo(-3.5, 11.8, 5);
     game.WalkTo(-5, 11.5, 5);
-    ASSERT_EQ(game.Get("GameManager", "ScriptManager", "levelcomplete"), true)
-        << "player at " << game.PlayerPosition().dump() << ", neighbour at " << game.Neighbour().dump();
+    ASSERT_EQ(game.Get("GameManager", "ScriptManager", "levelcomplete"), true) << game.Where();
     EXPECT_FALSE(game.Failed());
     game.Advance(1.5);
     EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel"));
@@ -124,7 +113,7 @@ TEST(HouseDoors, TheFrontDoorOpensForTheNeighbourWalkingThroughItInLevelOne) {
     ASSERT_TRUE(opened) << "never opened; he is at " << game.Neighbour().dump();
     const json n = game.Neighbour();
     EXPECT_LT(std::hypot(n[0].get<double>(), n[2].get<double>()), 3) << "opened from afar: " << n.dump();
-    EXPECT_TRUE(game.WaitForNeighbour([&](double, double z) { return (z > 0.5) != startedInside; }, 10))
+    EXPECT_TRUE(game.WaitForNeighbour([&](double, double z) { return (z > 0.5) != startedInside; }, 10, 0.25))
         << "he did not get through; at " << game.Neighbour().dump();
     EXPECT_FALSE(game.Failed());
 }
@@ -149,8 +138,8 @@ TEST(HouseDoors, TheNeighbourWalksEveryRouteOutAndBackThroughTheDoors) {
         for (int i = static_cast<int>(points.size()) - 2; i >= 0; --i) points.push_back(points[i]);
         for (const json& p : points) {
             const double px = p[0].get<double>(), pz = p[2].get<double>();
-            EXPECT_TRUE(
-                game.WaitForNeighbour([&](double x, double z) { return std::hypot(x - px, z - pz) < 1; }, 30))
+            EXPECT_TRUE(game.WaitForNeighbour(
+                [&](double x, double z) { return std::hypot(x - px, z - pz) < 1; }, 30, 0.25))
                 << "not at " << p.dump() << " but " << game.Neighbour().dump();
         }
         EXPECT_FALSE(game.Failed());

@@ -37,7 +37,6 @@ public:
         Ok({{"cmd", "step"}});
     }
     double TimeScale() { return Ok({{"cmd", "time"}})["timeScale"].get<double>(); }
-    json Neighbour() { return Get("Neighbour", "Transform", "position"); }
     std::string Shown(const std::string& description) {
         return Active(description) ? Get(description + "/Text", "UIText", "text").get<std::string>() : "";
     }
@@ -135,8 +134,7 @@ TEST(HouseLevel1, WalkingInBehindHimWhileTheDoorStandsOpenCompletesTheLevel) {
     EXPECT_EQ(game.Get("GameUI/Controls/RunButton", "TweenScale", "enabled"), true);
     game.WalkTo(0, 4, 10, 0.4, true);
 
-    ASSERT_EQ(game.Get("GameManager", "ScriptManager", "levelcomplete"), true)
-        << "player at " << game.PlayerPosition().dump() << ", neighbour at " << game.Neighbour().dump();
+    ASSERT_EQ(game.Get("GameManager", "ScriptManager", "levelcomplete"), true) << game.Where();
     EXPECT_NE(game.Get("GameManager", "ScriptManager", "levelfailed"), true);
     game.Advance(1.5);
     EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel"));
@@ -148,8 +146,7 @@ TEST(HouseLevel1, WaitingAtTheStepsForTheDoorToOpenGetsThePlayerCaught) {
     game.SkipAndStart();
     ASSERT_TRUE(game.WalkTo(1, -3, 20, 0.4, true));
     for (double t = 0; t < 15 && !game.Over(); t += 0.1) game.Advance(0.1);
-    ASSERT_EQ(game.Get("Neighbour", "NeighbourController", "caught"), true)
-        << "player at " << game.PlayerPosition().dump() << ", neighbour at " << game.Neighbour().dump();
+    ASSERT_EQ(game.Get("Neighbour", "NeighbourController", "caught"), true) << game.Where();
     game.Advance(1.2);
     EXPECT_TRUE(game.Active("GameUI/LevelFailedPanel"));
     EXPECT_FALSE(game.Active("GameUI/LevelCompletePanel"));

@@ -23,11 +23,6 @@ const std::string kInteract = "GameUI/Controls/InteractButton";
 
 class HouseDrive : public DriveClient {
 public:
-    std::string Where() {
-        return "player at " + PlayerPosition().dump() + ", neighbour at " +
-               Get("Neighbour", "Transform", "position").dump();
-    }
-
     // One step of a demo script, as the program's demo player plays it.
     void Play(const json& step) {
         if (step.contains("click")) {
@@ -46,14 +41,6 @@ public:
         }
     }
 };
-
-void ExpectCompletePanel(HouseDrive& game) {
-    ASSERT_TRUE(game.Complete()) << game.Where();
-    EXPECT_FALSE(game.Caught());
-    game.Advance(1.5);
-    EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel"));
-    EXPECT_FALSE(game.Active("GameUI/LevelFailedPanel"));
-}
 
 TEST(HouseLevel2, TheDemoSlipsIntoTheLivingRoomAndLooksThroughThePictures) {
     std::ifstream file(std::string(HH_CONTENT_DIR) + "/demo/level2.json");
@@ -117,7 +104,7 @@ TEST(HouseLevel3, WaitingForTheNeighbourToGoOutTheKeyReachesTheStudyDoor) {
     ASSERT_TRUE(game.WalkRoute(kToTheCorridor)) << game.Where();
     // The study door's point stops him as it completes the level, short of where he was heading.
     game.WalkTo(-2.1, 12);
-    ExpectCompletePanel(game);
+    game.ExpectCompletePanel();
     EXPECT_TRUE(game.Active("Player/Main Camera/Key"));
 }
 

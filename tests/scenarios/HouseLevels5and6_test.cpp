@@ -75,37 +75,14 @@ public:
         for (const auto& [x, z] : points) {
             if (Over()) break;
             if (!Go(x, z, run)) {
-                ADD_FAILURE() << "stopped short of (" << x << ", " << z << ") at " << PlayerPosition().dump()
-                              << "; neighbour at " << Get("Neighbour", "Transform", "position").dump();
+                ADD_FAILURE() << "stopped short of (" << x << ", " << z << "); " << Where();
                 return false;
             }
         }
         return true;
     }
 
-    // Stands still until the neighbour's feet (x, z) meet `where`, as the player watching him
-    // would; false when that does not happen within `seconds`.
-    bool WaitForNeighbour(const std::function<bool(double x, double z)>& where, double seconds = 40) {
-        for (double t = 0; t < seconds; t += 0.1) {
-            const json n = Get("Neighbour", "Transform", "position");
-            if (where(n[0].get<double>(), n[2].get<double>())) return true;
-            Advance(0.1);
-        }
-        return false;
-    }
-
-    void ExpectNotSeenYet() {
-        EXPECT_NE(Get("GameManager", "ScriptManager", "levelfailed"), true)
-            << "caught at " << PlayerPosition().dump() << "; neighbour at "
-            << Get("Neighbour", "Transform", "position").dump();
-    }
-    void ExpectCompletePanel() {
-        EXPECT_EQ(Get("GameManager", "ScriptManager", "levelcomplete"), true);
-        ExpectNotSeenYet();
-        Advance(1.5);
-        EXPECT_TRUE(Active("GameUI/LevelCompletePanel"));
-        EXPECT_FALSE(Active("GameUI/LevelFailedPanel"));
-    }
+    void ExpectNotSeenYet() { EXPECT_FALSE(Failed()) << "caught; " << Where(); }
 };
 
 // Opens the prop the player stands at with the shared interact button, which must open its panel

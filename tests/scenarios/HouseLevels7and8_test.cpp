@@ -52,17 +52,6 @@ public:
         ASSERT_TRUE(Click("Doors/BackDoor/UnlockCanvas/UnlockButton"));
         Advance(1.1);
     }
-    std::string Where() {
-        return "player at " + PlayerPosition().dump() + ", neighbour at " +
-               Get("Neighbour", "Transform", "position").dump();
-    }
-    void ExpectCompletePanel() {
-        ASSERT_TRUE(Complete()) << Where();
-        EXPECT_FALSE(Failed()) << Where();
-        Advance(1.5);
-        EXPECT_TRUE(Active("GameUI/LevelCompletePanel"));
-        EXPECT_FALSE(Active("GameUI/LevelFailedPanel"));
-    }
 
 private:
     double Clock() { return Ok({{"cmd", "time"}})["time"].get<double>(); }

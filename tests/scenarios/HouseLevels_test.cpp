@@ -90,12 +90,9 @@ TEST_P(HouseLevels, TheRouteThroughItsDestinationsCompletesTheLevel) {
     game.Log();
 
     game.Walk(route.points);
-    ASSERT_EQ(game.Get("GameManager", "ScriptManager", "levelcomplete"), true)
-        << "level " << route.level << " not complete; player at "
-        << game.Get("Player", "Transform", "position").dump() << ", failed "
-        << game.Get("GameManager", "ScriptManager", "levelfailed").dump() << ", neighbour at "
-        << game.Get("Neighbour", "Transform", "position").dump();
-    EXPECT_NE(game.Get("GameManager", "ScriptManager", "levelfailed"), true);
+    ASSERT_TRUE(game.Complete()) << "level " << route.level << " not complete; failed " << game.Failed()
+                                 << "; " << game.Where();
+    EXPECT_FALSE(game.Failed());
     EXPECT_TRUE(Has(game.Log(), "level Complete"));
     // The panel comes up 1.2 s after the last destination.
     game.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
@@ -217,7 +214,7 @@ TEST(HouseHidingInside, TheWardrobeHidesThePlayerFromTheNeighbourPassingBy) {
     double nearest = 1e9;
     for (int i = 0; i < 100; ++i) {
         game.Advance(0.25);
-        const json him = game.Get("Neighbour", "Transform", "position");
+        const json him = game.Neighbour();
         const json me = game.PlayerPosition();
         nearest = std::min(nearest, std::hypot(him[0].get<double>() - me[0].get<double>(),
                                                him[2].get<double>() - me[2].get<double>()));
