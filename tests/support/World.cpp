@@ -1,5 +1,10 @@
 #include "tests/support/World.h"
 
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+
 namespace hh::test {
 
 World::World(double frameSeconds) : runtime_(RuntimeOptions{frameSeconds, 1}) {
@@ -16,6 +21,22 @@ bool World::LogHas(std::string_view text) const {
     for (const auto& line : LogSinks::Captured())
         if (line.find(text) != std::string::npos) return true;
     return false;
+}
+
+Json World::FieldRoundTrip(std::string_view type, std::string_view field, const Json& given) {
+    const TypeRecord* record = TypeRegistry::Instance().Find(type);
+    if (!record) {
+        ADD_FAILURE() << "no type " << type;
+        return {};
+    }
+    Component* component = Create(std::string(type)).AddComponent(*record);
+    const auto* access = record->FindField(field);
+    if (!access) {
+        ADD_FAILURE() << type << " has no field " << field;
+        return {};
+    }
+    access->Read(component, given, DefaultValueContext());
+    return access->Write(component, DefaultValueContext());
 }
 
 }  // namespace hh::test

@@ -9,6 +9,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Value.h"
 
 namespace hh::test {
 
@@ -33,6 +34,11 @@ public:
     std::vector<std::string> TakeLog() { return LogSinks::TakeCaptured(); }
     // Whether any line since the start (or last TakeLog) contains `text`.
     bool LogHas(std::string_view text) const;
+
+    // A scene file's value for the field `field` of a new component of type `type`, read into it
+    // and written back as a scene file would hold it; null, with a test failure, when the type
+    // or the field is not registered.
+    Json FieldRoundTrip(std::string_view type, std::string_view field, const Json& given);
 
 private:
     Runtime runtime_;

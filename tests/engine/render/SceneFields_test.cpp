@@ -40,15 +40,8 @@ TEST(RenderSceneFieldsTest, FieldsReadAndWriteBackAsSceneFilesGiveThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);
-        const TypeRecord* type = TypeRegistry::Instance().Find(c.type);
-        ASSERT_NE(type, nullptr);
-        SceneObject& o = world.Create(c.type);
-        Component* component = o.AddComponent(*type);
-        const auto* field = type->FindField(c.field);
-        ASSERT_NE(field, nullptr);
-        Json given = Json::parse(c.json);
-        field->Read(component, given, DefaultValueContext());
-        Json back = field->Write(component, DefaultValueContext());
+        const Json given = Json::parse(c.json);
+        const Json back = world.FieldRoundTrip(c.type, c.field, given);
         if (given.is_number()) {
             EXPECT_NEAR(back.get<double>(), given.get<double>(), 1e-6);
         } else {

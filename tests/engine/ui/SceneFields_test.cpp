@@ -43,15 +43,8 @@ TEST(UISceneFieldsTest, FieldsReadAndWriteBackAsSceneFilesGiveThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);
-        const TypeRecord* type = TypeRegistry::Instance().Find(c.type);
-        ASSERT_NE(type, nullptr);
-        SceneObject& o = world.Create(c.type);
-        Component* component = o.AddComponent(*type);
-        const auto* field = type->FindField(c.field);
-        ASSERT_NE(field, nullptr);
-        Json given = Json::parse(c.json);
-        field->Read(component, given, DefaultValueContext());
-        EXPECT_EQ(field->Write(component, DefaultValueContext()), given);
+        const Json given = Json::parse(c.json);
+        EXPECT_EQ(world.FieldRoundTrip(c.type, c.field, given), given);
     }
     // Values out of range are clamped, not refused.
     SceneObject& image = world.Create("Image");

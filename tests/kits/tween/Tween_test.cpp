@@ -46,15 +46,10 @@ TEST(TweenTest, SceneFieldsReadAndWriteBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        const Json given = Json::parse(c.json);
+        EXPECT_EQ(world.FieldRoundTrip(c.type, c.field, given), given);
         const TypeRecord* type = TypeRegistry::Instance().Find(c.type);
         ASSERT_NE(type, nullptr);
-        SceneObject& o = world.Create(c.type);
-        Component* tween = o.AddComponent(*type);
-        const auto* field = type->FindField(c.field);
-        ASSERT_NE(field, nullptr);
-        Json given = Json::parse(c.json);
-        field->Read(tween, given, DefaultValueContext());
-        EXPECT_EQ(field->Write(tween, DefaultValueContext()), given);
         for (const char* op : {"PlayForward", "PlayReverse", "ResetToBeginning"})
             EXPECT_NE(type->FindOp(op), nullptr) << op;
     }
