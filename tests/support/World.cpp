@@ -7,6 +7,12 @@
 
 namespace hh::test {
 
+int CountLines(const std::vector<std::string>& log, std::string_view text) {
+    int n = 0;
+    for (const std::string& line : log) n += line.find(text) != std::string::npos;
+    return n;
+}
+
 World::World(double frameSeconds) : runtime_(RuntimeOptions{frameSeconds, 1}) {
     Prefs::OpenInMemory();
 }

@@ -13,6 +13,9 @@
 
 namespace hh::test {
 
+// How many lines of `log` contain `text`.
+int CountLines(const std::vector<std::string>& log, std::string_view text);
+
 // A headless game for tests: a fresh runtime on the simulated clock, an empty in-memory
 // preferences store and a clean log.
 class World {

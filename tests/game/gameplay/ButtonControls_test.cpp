@@ -9,31 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/RegisterEngineAnimation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/RegisterEngineAudio.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshWorld.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
-#include "engine/physics/RegisterEnginePhysics.h"
-#include "engine/render/RegisterEngineRender.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/RegisterEngineUI.h"
 #include "engine/ui/UIButton.h"
 #include "game/RegisterGame.h"
 #include "game/ads/AdsManager.h"
 #include "game/gameplay/PoolManager.h"
 #include "game/gameplay/ScriptManager.h"
 #include "kits/fps/MouseLook.h"
-#include "kits/fps/RegisterKitFps.h"
-#include "kits/minimap/RegisterKitMinimap.h"
-#include "kits/player/RegisterKitPlayer.h"
-#include "kits/tween/RegisterKitTween.h"
 #include "tests/support/World.h"
 
 namespace hh {
@@ -41,27 +31,6 @@ namespace {
 
 // Frames of 1/32 s, so that waits of half and whole seconds end on exact frames.
 constexpr double kFrame = 1.0 / 32.0;
-
-void RegisterEverything() {
-    TypeRegistry& r = TypeRegistry::Instance();
-    RegisterEnginePhysics(r);
-    RegisterEngineNavigation(r);
-    RegisterEngineAnimation(r);
-    RegisterEngineAudio(r);
-    RegisterEngineRender(r);
-    RegisterEngineUI(r);
-    RegisterKitTween(r);
-    RegisterKitMinimap(r);
-    RegisterKitPlayer(r);
-    RegisterKitFps(r);
-    RegisterGame(r);
-}
-
-int CountLines(const std::vector<std::string>& log, std::string_view text) {
-    int n = 0;
-    for (const std::string& line : log) n += line.find(text) != std::string::npos;
-    return n;
-}
 
 std::shared_ptr<AudioClip> Clip() {
     return std::make_shared<AudioClip>("music", std::vector<float>(44100, 0.0f), 1, 44100);
@@ -73,7 +42,7 @@ std::shared_ptr<AudioClip> Clip() {
 // manager.
 struct ControlsWorld {
     explicit ControlsWorld(int level = 2, bool isDriveLevel = false) : world(kFrame) {
-        RegisterEverything();
+        RegisterEverything(TypeRegistry::Instance());
         objective = Panel("ObjectivePanel", true);
         bg = Panel("Background", true);
         gameUI = Panel("Controls", false);
@@ -154,7 +123,7 @@ TEST(ButtonControls, StartSetsTheScreenAndChecksForTheLevelManager) {
     for (const bool isDriveLevel : {false, true}) {
         SCOPED_TRACE(isDriveLevel);
         test::World world(kFrame);
-        RegisterEverything();
+        RegisterEverything(TypeRegistry::Instance());
         auto& controls = world.Add<ButtonControls>(world.Create("ButtonControls"));
         controls.isDriveLevel = isDriveLevel;
         world.Step();
@@ -196,7 +165,7 @@ TEST(ButtonControls, PauseAndResumeSwitchTimeSoundPanelsAndMouseLook) {
     auto log = w.world.TakeLog();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "True");
-    EXPECT_EQ(CountLines(log, "AdsManager: interstitial requested for Pause"), 1);
+    EXPECT_EQ(test::CountLines(log, "AdsManager: interstitial requested for Pause"), 1);
 
     // Time stands still while paused; the mouse look stays off.
     w.world.Step(40);
@@ -209,7 +178,7 @@ TEST(ButtonControls, PauseAndResumeSwitchTimeSoundPanelsAndMouseLook) {
     log = w.world.TakeLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "False");
-    EXPECT_EQ(CountLines(log, "AdsManager:"), 0);
+    EXPECT_EQ(test::CountLines(log, "AdsManager:"), 0);
 
     // The mouse look comes back half a second of game time later, not before.
     const float resumedAt = Time::time;
@@ -284,7 +253,7 @@ TEST(ButtonControls, WithoutAnFpsCamPauseAndResumeLeaveTheCameraAlone) {
 // real scene manager and the scenes of content/.
 struct LoadingWorld {
     LoadingWorld() : world(kFrame) {
-        RegisterEverything();
+        RegisterEverything(TypeRegistry::Instance());
         world.runtime().Get<NavMeshWorld>();
         std::string error;
         scenes = &world.runtime().Get<SceneManager>();
@@ -401,7 +370,7 @@ TEST(TestHazardsTemplate, WorksInTheGameplayTestScene) {
     };
     for (const Case c : {Case{"NextLevelButton", "LevelSelect", 160}, Case{"MenuButton", "MainMenu", 1}}) {
         SCOPED_TRACE(c.button);
-        RegisterEverything();
+        RegisterEverything(TypeRegistry::Instance());
         test::World world(kFrame);
         world.runtime().Get<NavMeshWorld>();
         std::string error;

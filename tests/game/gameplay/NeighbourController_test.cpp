@@ -7,63 +7,31 @@
 #include <vector>
 
 #include "engine/animation/AnimationController.h"
-#include "engine/animation/RegisterEngineAnimation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/RegisterEngineAudio.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshWorld.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/RegisterEnginePhysics.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/RegisterEngineRender.h"
-#include "engine/ui/RegisterEngineUI.h"
 #include "engine/ui/UIButton.h"
 #include "game/RegisterGame.h"
 #include "game/gameplay/NeighbourHit.h"
 #include "game/gameplay/PLayerHiding.h"
 #include "game/gameplay/ScriptManager.h"
-#include "kits/fps/RegisterKitFps.h"
-#include "kits/minimap/RegisterKitMinimap.h"
 #include "kits/player/PlayerController.h"
-#include "kits/player/RegisterKitPlayer.h"
-#include "kits/tween/RegisterKitTween.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-void RegisterEverything() {
-    TypeRegistry& r = TypeRegistry::Instance();
-    RegisterEnginePhysics(r);
-    RegisterEngineNavigation(r);
-    RegisterEngineAnimation(r);
-    RegisterEngineAudio(r);
-    RegisterEngineRender(r);
-    RegisterEngineUI(r);
-    RegisterKitTween(r);
-    RegisterKitMinimap(r);
-    RegisterKitPlayer(r);
-    RegisterKitFps(r);
-    RegisterGame(r);
-}
-
-int CountLines(const std::vector<std::string>& log, std::string_view text) {
-    int n = 0;
-    for (const auto& line : log)
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
-}
 
 int CountExact(const std::vector<std::string>& log, std::string_view text) {
     int n = 0;
@@ -77,7 +45,7 @@ int CountExact(const std::vector<std::string>& log, std::string_view text) {
 // `Begin` gives him his waypoint groups and activates him, as the level manager's StartLevel does.
 struct House {
     House() {
-        RegisterEverything();
+        RegisterEverything(TypeRegistry::Instance());
         SceneObject& floor = world.Create("Floor");
         floor.navStatic = true;
         floor.transform().SetPosition({0, -0.1f, 0});
@@ -532,11 +500,11 @@ TEST(NeighbourController, WithoutAWaypointGroupForHisLevelHeStandsStillOnWatch) 
         const Vector3 start{2, 0, -3};
         h.Begin(groups, c.level, start);
         auto log = h.world.TakeLog();
-        EXPECT_EQ(CountLines(log, "stands still"), 1);
-        EXPECT_EQ(CountLines(log, c.logged), 1);
+        EXPECT_EQ(test::CountLines(log, "stands still"), 1);
+        EXPECT_EQ(test::CountLines(log, c.logged), 1);
 
         h.world.Advance(2);
-        EXPECT_EQ(CountLines(h.world.TakeLog(), "stands still"), 0);
+        EXPECT_EQ(test::CountLines(h.world.TakeLog(), "stands still"), 0);
         EXPECT_LT(glm::distance(h.neighbour->transform().position() * Vector3(1, 0, 1), start), 0.05f);
         EXPECT_FALSE(h.anim->GetBool("walk"));
         EXPECT_FALSE(h.ai->pausing());
@@ -555,7 +523,7 @@ TEST(NeighbourController, WithoutAWaypointGroupForHisLevelHeStandsStillOnWatch) 
 TEST(GamePlayTestScene, EveryLevelStartsFromTheObjectivePanel) {
     for (int level = 1; level <= ScriptManager::kLevelCount; ++level) {
         SCOPED_TRACE(level);
-        RegisterEverything();
+        RegisterEverything(TypeRegistry::Instance());
         test::World world;
         world.runtime().Get<NavMeshWorld>();
         std::string error;
@@ -601,7 +569,7 @@ TEST(NeighbourHit, APhoneThatHitsHimMakesHimFlinchAndFalls) {
     };
     for (const Case c : {Case{"phone", true}, Case{"cup", false}}) {
         SCOPED_TRACE(c.thrown);
-        RegisterEverything();
+        RegisterEverything(TypeRegistry::Instance());
         test::World world;
         SceneObject& neighbour = world.Create("Neighbour");
         world.Add<CapsuleCollider>(neighbour).center = {0, 1, 0};

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,11 +24,6 @@ namespace {
 
 // Frames of 1/32 s, so that the three seconds of a flight end on an exact frame.
 constexpr double kFrame = 1.0 / 32.0;
-
-int CountLines(const std::vector<std::string>& log, std::string_view text) {
-    return static_cast<int>(
-        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
-}
 
 // A pool of bullets in a world without gravity: the template is a small sphere with a body and a
 // BulletScript, facing +x at (0, 5, 0), kept under an inactive holder as a scene template.
@@ -195,8 +189,9 @@ TEST(PoolManager, APoolWithoutTemplateIsLoggedAndServesNothing) {
         EXPECT_FALSE(pool.GetPooledObject());
         EXPECT_FALSE(pool.GetPooledObject());
         const auto log = world.TakeLog();
-        EXPECT_EQ(CountLines(log, "PoolManager: \"Pool\" has no pooledObject; the pool stays empty"), 1);
-        EXPECT_EQ(CountLines(log, "Exception in"), 0);
+        EXPECT_EQ(test::CountLines(log, "PoolManager: \"Pool\" has no pooledObject; the pool stays empty"),
+                  1);
+        EXPECT_EQ(test::CountLines(log, "Exception in"), 0);
     }
 }
 
