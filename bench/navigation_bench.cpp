@@ -14,63 +14,50 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshWorld.h"
+#include "tests/engine/navigation/NavTestGeometry.h"
 
 namespace hh {
 namespace {
 
-struct Soup {
-    std::vector<Vector3> vertices;
-    std::vector<int> indices;
+using test::TriangleSoup;
 
-    void Box(Vector3 center, Vector3 size) {
-        const Vector3 h = size * 0.5f;
-        const int base = static_cast<int>(vertices.size());
-        for (int i = 0; i < 8; ++i)
-            vertices.push_back(center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
-        static constexpr int kFaces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
-                                              {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},
-                                              {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-        for (const auto& f : kFaces)
-            for (int k : f) indices.push_back(base + k);
-    }
-    // A wall 3 m high and 0.2 m thick from `a` to `b` (along x or z), with 1.2 m doorways centred
-    // at the given distances from `a`.
-    void Wall(Vector3 a, Vector3 b, std::vector<float> doors) {
-        const Vector3 along = glm::normalize(b - a);
-        const float length = glm::distance(a, b);
-        float from = 0;
-        doors.push_back(length + 0.6f);
-        for (float door : doors) {
-            float to = door - 0.6f;
-            if (to > from) {
-                Vector3 mid = a + along * ((from + to) / 2);
-                Vector3 size = along.x != 0 ? Vector3(to - from, 3, 0.2f) : Vector3(0.2f, 3, to - from);
-                Box(mid + Vector3(0, 1.5f, 0), size);
-            }
-            from = door + 0.6f;
+// A wall 3 m high and 0.2 m thick from `a` to `b` (along x or z), with 1.2 m doorways centred at
+// the given distances from `a`.
+void Wall(TriangleSoup& s, Vector3 a, Vector3 b, std::vector<float> doors) {
+    const Vector3 along = glm::normalize(b - a);
+    const float length = glm::distance(a, b);
+    float from = 0;
+    doors.push_back(length + 0.6f);
+    for (float door : doors) {
+        float to = door - 0.6f;
+        if (to > from) {
+            Vector3 mid = a + along * ((from + to) / 2);
+            Vector3 size = along.x != 0 ? Vector3(to - from, 3, 0.2f) : Vector3(0.2f, 3, to - from);
+            s.Box(mid + Vector3(0, 1.5f, 0), size);
         }
+        from = door + 0.6f;
     }
-};
+}
 
 // Four rooms and a corridor inside outer walls, with doorways between them and to the outside,
 // and some furniture: 1 floor, 15 wall pieces, 6 pieces of furniture.
-Soup HousePlan() {
-    Soup s;
+TriangleSoup HousePlan() {
+    TriangleSoup s;
     s.Box({0, -0.1f, 0}, {30, 0.2f, 30});
-    s.Wall({-15, 0, -15}, {15, 0, -15}, {15});         // front, with the front door
-    s.Wall({-15, 0, 15}, {15, 0, 15}, {22});           // back, with the back door
-    s.Wall({-15, 0, -15}, {-15, 0, 15}, {});           // west
-    s.Wall({15, 0, -15}, {15, 0, 15}, {});             // east
-    s.Wall({-15, 0, 0}, {-3, 0, 0}, {6});              // living room | study
-    s.Wall({3, 0, 0}, {15, 0, 0}, {6});                // kitchen | dining
-    s.Wall({-3, 0, -15}, {-3, 0, 15}, {7.5f, 22.5f});  // corridor's west side
-    s.Wall({3, 0, -15}, {3, 0, 15}, {7.5f, 22.5f});    // corridor's east side
-    s.Box({-13.5f, 1, -7}, {1, 2, 2});                 // wardrobe
-    s.Box({-9, 0.4f, -10}, {2, 0.8f, 1});              // sofa
-    s.Box({9, 0.375f, 8}, {2, 0.75f, 1.2f});           // dining table
-    s.Box({13.6f, 0.45f, -8}, {0.8f, 0.9f, 4});        // kitchen counter
-    s.Box({-13.5f, 1, 8}, {1, 2, 2});                  // study cupboard
-    s.Box({-8, 0.4f, 10}, {1.6f, 0.8f, 0.8f});         // desk
+    Wall(s, {-15, 0, -15}, {15, 0, -15}, {15});         // front, with the front door
+    Wall(s, {-15, 0, 15}, {15, 0, 15}, {22});           // back, with the back door
+    Wall(s, {-15, 0, -15}, {-15, 0, 15}, {});           // west
+    Wall(s, {15, 0, -15}, {15, 0, 15}, {});             // east
+    Wall(s, {-15, 0, 0}, {-3, 0, 0}, {6});              // living room | study
+    Wall(s, {3, 0, 0}, {15, 0, 0}, {6});                // kitchen | dining
+    Wall(s, {-3, 0, -15}, {-3, 0, 15}, {7.5f, 22.5f});  // corridor's west side
+    Wall(s, {3, 0, -15}, {3, 0, 15}, {7.5f, 22.5f});    // corridor's east side
+    s.Box({-13.5f, 1, -7}, {1, 2, 2});                  // wardrobe
+    s.Box({-9, 0.4f, -10}, {2, 0.8f, 1});               // sofa
+    s.Box({9, 0.375f, 8}, {2, 0.75f, 1.2f});            // dining table
+    s.Box({13.6f, 0.45f, -8}, {0.8f, 0.9f, 4});         // kitchen counter
+    s.Box({-13.5f, 1, 8}, {1, 2, 2});                   // study cupboard
+    s.Box({-8, 0.4f, 10}, {1.6f, 0.8f, 0.8f});          // desk
     return s;
 }
 
@@ -79,7 +66,7 @@ constexpr std::array<Vector3, 6> kRooms = {Vector3{-9, 0, -7}, Vector3{9, 0, -7}
                                            Vector3{9, 0, 4},   Vector3{0, 0, -10}, Vector3{0, 0, 10}};
 
 void BM_BakeHouse(benchmark::State& state) {
-    const Soup house = HousePlan();
+    const TriangleSoup house = HousePlan();
     NavBakeSettings settings;
     settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
     NavMeshData mesh;
@@ -97,7 +84,7 @@ BENCHMARK(BM_BakeHouse)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond
 void BM_CrowdFrameTenAgents(benchmark::State& state) {
     Runtime runtime;
     NavMeshWorld& nav = runtime.Get<NavMeshWorld>();
-    const Soup house = HousePlan();
+    const TriangleSoup house = HousePlan();
     std::string error;
     if (!nav.BakeTriangles(house.vertices, house.indices, NavBakeSettings{}, error)) {
         state.SkipWithError(error.c_str());
