@@ -23,12 +23,12 @@ namespace {
 
 using test::Describe;
 using test::GlScene;
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
 using test::Near;
 using test::Picture;
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kGreen{0, 1, 0, 1};
-constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kGrey{0.25f, 0.25f, 0.25f, 1};
 
 bool IsInk(Color c) {

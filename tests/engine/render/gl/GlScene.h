@@ -35,6 +35,11 @@ struct Picture {
     [[nodiscard]] Rect all() const { return {0, 0, float(width()), float(height())}; }
 };
 
+// The plain colours the drawing tests paint with and look for.
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
 // Whether two colours agree within `tolerance` on every channel but alpha.
 bool Near(Color a, Color b, float tolerance = 0.02f);
 std::string Describe(Color c);
