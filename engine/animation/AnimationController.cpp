@@ -148,14 +148,18 @@ bool AnimationController::ValidLayer(int layer, std::string_view what) const {
     return false;
 }
 
+int AnimationController::FindState(const AnimatorLayer& def, const std::string& stateName) const {
+    const int state = def.FindState(stateName);
+    if (state < 0)
+        WarnOnce("state:" + stateName, "no state \"" + stateName + "\" in layer \"" + def.name + "\"");
+    return state;
+}
+
 void AnimationController::Play(const std::string& stateName, int layer, float normalizedTime) {
     if (!ValidLayer(layer, "Play")) return;
     const AnimatorLayer& def = *LayerDef(layer);
-    int state = def.FindState(stateName);
-    if (state < 0) {
-        WarnOnce("state:" + stateName, "no state \"" + stateName + "\" in layer \"" + def.name + "\"");
-        return;
-    }
+    const int state = FindState(def, stateName);
+    if (state < 0) return;
     LayerPlayback& playback = layers_[static_cast<std::size_t>(layer)];
     playback.next = {};
     playback.blend = 0;
@@ -170,11 +174,8 @@ void AnimationController::CrossFade(const std::string& stateName, float duration
     }
     if (!ValidLayer(layer, "CrossFade")) return;
     const AnimatorLayer& def = *LayerDef(layer);
-    int state = def.FindState(stateName);
-    if (state < 0) {
-        WarnOnce("state:" + stateName, "no state \"" + stateName + "\" in layer \"" + def.name + "\"");
-        return;
-    }
+    const int state = FindState(def, stateName);
+    if (state < 0) return;
     LayerPlayback& playback = layers_[static_cast<std::size_t>(layer)];
     playback.next = {state, 0, true};
     playback.blend = 0;

@@ -119,6 +119,8 @@ private:
     void Restart();
     [[nodiscard]] const AnimatorLayer* LayerDef(int layer) const;
     [[nodiscard]] bool ValidLayer(int layer, std::string_view what) const;
+    // The state's index in the layer, or -1 after saying once that it has none of that name.
+    [[nodiscard]] int FindState(const AnimatorLayer& def, const std::string& stateName) const;
     Step AdvanceState(const AnimatorLayer& def, StatePlayback& playback, double dt, bool withEvents,
                       std::vector<const AnimationEvent*>& events);
     void TryTransitions(int layer, const Step& step);
