@@ -34,7 +34,7 @@ void MyScreenFade::FadeIn(Color color, float fadeLength) {
     texture->SetPixel(0, 0, color);
     texture->Apply();
     Ref<ScreenOverlay> cover = AddCover(std::move(texture));
-    fades_.push_back({cover, StartRoutine(DoFade(cover, fadeLength, true))});
+    fades_.push_back({cover, StartRoutine(DoFade(cover, fadeLength, 1, true))});
 }
 
 void MyScreenFade::FadeIn(Color color, std::shared_ptr<Texture2D> fadeTexture, float fadeLength) {
@@ -42,7 +42,7 @@ void MyScreenFade::FadeIn(Color color, std::shared_ptr<Texture2D> fadeTexture, f
     fadeTexture->SetPixel(0, 0, color);
     fadeTexture->Apply();
     Ref<ScreenOverlay> cover = AddCover(std::move(fadeTexture));
-    fades_.push_back({cover, StartRoutine(DoFade(cover, fadeLength, color.a))});
+    fades_.push_back({cover, StartRoutine(DoFade(cover, fadeLength, color.a, false))});
 }
 
 void MyScreenFade::DropOrphanCovers() {
@@ -66,21 +66,7 @@ Ref<ScreenOverlay> MyScreenFade::AddCover(std::shared_ptr<Texture2D> texture) {
     return cover;
 }
 
-Routine MyScreenFade::DoFade(Ref<ScreenOverlay> cover, float fadeLength, bool destroyTexture) {
-    Color tint = cover->color;
-    tint.a = 0;
-    cover->color = tint;
-    float elapsed = 0;
-    while (elapsed < fadeLength) {
-        elapsed += Time::deltaTime;
-        tint.a = std::clamp(1 - elapsed / fadeLength, 0.0f, 1.0f);
-        cover->color = tint;
-        co_await NextFrame();
-    }
-    EndFade(cover, destroyTexture);
-}
-
-Routine MyScreenFade::DoFade(Ref<ScreenOverlay> cover, float fadeLength, float alpha) {
+Routine MyScreenFade::DoFade(Ref<ScreenOverlay> cover, float fadeLength, float alpha, bool destroyTexture) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     Color tint = cover->color;
     tint.a = 0;
@@ -92,7 +78,7 @@ Routine MyScreenFade::DoFade(Ref<ScreenOverlay> cover, float fadeLength, float a
         cover->color = tint;
         co_await NextFrame();
     }
-    EndFade(cover, false);
+    EndFade(cover, destroyTexture);
 }
 
 void MyScreenFade::EndFade(Ref<ScreenOverlay> cover, bool destroyTexture) {

@@ -49,8 +49,9 @@ private:
     // would show again, frozen, when the object comes back, so they are removed then.
     void DropOrphanCovers();
     Ref<ScreenOverlay> AddCover(std::shared_ptr<Texture2D> texture);
-    Routine DoFade(Ref<ScreenOverlay> cover, float fadeLength, bool destroyTexture);
-    Routine DoFade(Ref<ScreenOverlay> cover, float fadeLength, float alpha);
+    // Clears `cover` from `alpha` to nothing over `fadeLength` scaled seconds, then takes it away
+    // (with its texture when `destroyTexture`: the fade made that texture itself).
+    Routine DoFade(Ref<ScreenOverlay> cover, float fadeLength, float alpha, bool destroyTexture);
     void EndFade(Ref<ScreenOverlay> cover, bool destroyTexture);
 
     std::vector<Fade> fades_;
