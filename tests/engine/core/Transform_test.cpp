@@ -2,16 +2,13 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/Expect.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST(TransformTest, EulerAnglesComposeZThenXThenY) {
     struct Case {
@@ -28,8 +25,8 @@ TEST(TransformTest, EulerAnglesComposeZThenXThenY) {
     };
     for (const auto& c : cases) {
         Quaternion q = EulerToQuaternion(c.euler);
-        ExpectNear(q * Vector3(0, 0, 1), c.forward);
-        ExpectNear(q * Vector3(0, 1, 0), c.up);
+        ExpectNear(q * Vector3(0, 0, 1), c.forward, 1e-4f);
+        ExpectNear(q * Vector3(0, 1, 0), c.up, 1e-4f);
     }
 }
 
@@ -43,8 +40,10 @@ TEST(TransformTest, EulerReadsBackInRange) {
             EXPECT_LT(back[i], 360);
         }
         // The same rotation, whichever of its equivalent angle sets came back.
-        ExpectNear(EulerToQuaternion(back) * Vector3(0, 0, 1), EulerToQuaternion(e) * Vector3(0, 0, 1));
-        ExpectNear(EulerToQuaternion(back) * Vector3(0, 1, 0), EulerToQuaternion(e) * Vector3(0, 1, 0));
+        ExpectNear(EulerToQuaternion(back) * Vector3(0, 0, 1), EulerToQuaternion(e) * Vector3(0, 0, 1),
+                   1e-4f);
+        ExpectNear(EulerToQuaternion(back) * Vector3(0, 1, 0), EulerToQuaternion(e) * Vector3(0, 1, 0),
+                   1e-4f);
     }
 }
 
@@ -58,17 +57,17 @@ TEST(TransformTest, HierarchyPosesAndReparenting) {
     p.SetEulerAngles({0, 90, 0});
     p.SetLocalScale({2, 2, 2});
     c.SetLocalPosition({0, 0, 1});
-    ExpectNear(c.position(), {12, 0, 0});
-    ExpectNear(c.forward(), {1, 0, 0});
-    ExpectNear(p.InverseTransformPoint(c.position()), {0, 0, 1});
-    ExpectNear(p.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(c.position(), {12, 0, 0}, 1e-4f);
+    ExpectNear(c.forward(), {1, 0, 0}, 1e-4f);
+    ExpectNear(p.InverseTransformPoint(c.position()), {0, 0, 1}, 1e-4f);
+    ExpectNear(p.TransformDirection({0, 0, 1}), {1, 0, 0}, 1e-4f);
     EXPECT_NEAR(c.eulerAngles().y, 90, 1e-3);
 
     c.SetParent(nullptr, true);
-    ExpectNear(c.position(), {12, 0, 0});
-    ExpectNear(c.lossyScale(), {2, 2, 2});
+    ExpectNear(c.position(), {12, 0, 0}, 1e-4f);
+    ExpectNear(c.lossyScale(), {2, 2, 2}, 1e-4f);
     c.SetParent(&p, false);
-    ExpectNear(c.localPosition(), {12, 0, 0});
+    ExpectNear(c.localPosition(), {12, 0, 0}, 1e-4f);
     EXPECT_EQ(p.childCount(), 1);
 
     SceneObject& second = world.Create("Second", &parent);
@@ -88,10 +87,10 @@ TEST(TransformTest, RotateAndLookAt) {
     EXPECT_NEAR(t.eulerAngles().y, 90, 1e-3);
     t.SetPosition({0, 0, 0});
     t.LookAt(Vector3(0, 0, -5));
-    ExpectNear(t.forward(), {0, 0, -1});
+    ExpectNear(t.forward(), {0, 0, -1}, 1e-4f);
     EXPECT_NEAR(t.eulerAngles().y, 180, 1e-3);
     t.LookAt(Vector3(3, 0, 0));
-    ExpectNear(t.forward(), {1, 0, 0});
+    ExpectNear(t.forward(), {1, 0, 0}, 1e-4f);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(CharacterMoverTest, ANarrowerCapsuleGoesCloser) {
 TEST_F(CharacterMoverTest, DisabledItNeitherMovesNorBlocks) {
     mover->SetEnabled(false);
     EXPECT_EQ(mover->Move({1, 0, 0}), CollisionFlags::None);
-    ExpectNear(position(), {0, 1.01f, 0});
+    ExpectNear(position(), {0, 1.01f, 0}, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 1, -5}, {0, 0, 1}));
     mover->SetEnabled(true);
     auto hit = Physics::Raycast({0, 1, -5}, {0, 0, 1});

@@ -51,10 +51,10 @@ TEST_F(ColliderTest, WorldTrianglesFollowTheTransform) {
     // Local x (2 m after scale) now runs along world z; local z (4 m) along world x.
     Bounds b = Bounds::FromMinMax(v[1], v[1]);
     for (std::size_t i = 1; i < v.size(); ++i) b.Encapsulate(v[i]);
-    ExpectNear(b.center, {10, 1, 0});
-    ExpectNear(b.size(), {4, 2, 2});
-    ExpectNear(box.bounds().center, {10, 1, 0});
-    ExpectNear(box.bounds().size(), {4, 2, 2});
+    ExpectNear(b.center, {10, 1, 0}, 1e-3f);
+    ExpectNear(b.size(), {4, 2, 2}, 1e-3f);
+    ExpectNear(box.bounds().center, {10, 1, 0}, 1e-3f);
+    ExpectNear(box.bounds().size(), {4, 2, 2}, 1e-3f);
     ExpectClosedAround(
         std::vector<Vector3>(v.begin() + 1, v.end()),
         [&] {
@@ -80,7 +80,7 @@ TEST_F(ColliderTest, RoundShapesAndTerrainsGiveCoarseClosedSurfaces) {
         EXPECT_GE(t.size() / 3, 48u);
         ExpectClosedAround(v, t, c->bounds().center, c == &capsule ? 1.5f : 1.0f);
     }
-    ExpectNear(capsule.bounds().size(), {1, 1, 3});
+    ExpectNear(capsule.bounds().size(), {1, 1, 3}, 1e-3f);
 
     SceneObject& ground = world.Create("Ground");
     auto& terrain = world.Add<TerrainCollider>(ground);
@@ -92,7 +92,7 @@ TEST_F(ColliderTest, RoundShapesAndTerrainsGiveCoarseClosedSurfaces) {
     EXPECT_EQ(t.size() / 3, 2u * 4 * 2);
     for (std::size_t i = 0; i < t.size(); i += 3)
         EXPECT_GT(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).y, 0);  // facing up
-    ExpectNear(terrain.bounds().center, {4, 2, 2});
+    ExpectNear(terrain.bounds().center, {4, 2, 2}, 1e-3f);
     // A grid that does not add up is flat ground.
     terrain.SetHeights(5, 3, {1, 2, 3});
     EXPECT_FALSE(terrain.valid());
@@ -189,8 +189,8 @@ TEST_F(ColliderTest, SceneFilesSetEveryPhysicsField) {
     auto* crate = SceneObject::Find("Crate");
     ASSERT_TRUE(crate);
     auto* box = crate->GetComponent<BoxCollider>();
-    ExpectNear(box->center, {0, 1, 0});
-    ExpectNear(box->size, {2, 2, 2});
+    ExpectNear(box->center, {0, 1, 0}, 1e-3f);
+    ExpectNear(box->size, {2, 2, 2}, 1e-3f);
     EXPECT_TRUE(box->isTrigger);
     auto* body = crate->GetComponent<RigidBody>();
     EXPECT_EQ(body->mass, 5);

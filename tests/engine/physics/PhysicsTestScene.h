@@ -10,6 +10,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/Expect.h"
 #include "tests/support/World.h"
 
 namespace hh::test {
@@ -53,11 +54,5 @@ public:
     }
     Collision lastCollision;
 };
-
-inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps) << "x";
-    EXPECT_NEAR(a.y, b.y, eps) << "y";
-    EXPECT_NEAR(a.z, b.z, eps) << "z";
-}
 
 }  // namespace hh::test

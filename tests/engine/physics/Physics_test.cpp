@@ -52,8 +52,8 @@ TEST_F(RayTest, RaysAndLinesHitTheNearestColliderOnTheirLayers) {
             EXPECT_EQ(hit.gameObject()->name, c.expected);
             EXPECT_EQ(hit.transform, &hit.gameObject()->transform());
             EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-            ExpectNear(hit.point, {c.distance, 0, 0});
-            ExpectNear(hit.normal, {-1, 0, 0});
+            ExpectNear(hit.point, {c.distance, 0, 0}, 1e-3f);
+            ExpectNear(hit.normal, {-1, 0, 0}, 1e-3f);
         }
     }
     // Short rays and lines stop before the box.
@@ -165,7 +165,7 @@ TEST_F(RayTest, MeshesAndTerrainsAreHitFromTheFront) {
     ASSERT_TRUE(front);
     EXPECT_EQ(front->gameObject()->name, "Quad");
     EXPECT_NEAR(front->distance, 5, 1e-4f);
-    ExpectNear(front->normal, {0, 0, -1});
+    ExpectNear(front->normal, {0, 0, -1}, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, -1}));  // from behind
 
     auto down = Physics::Raycast({25, 10, 25}, {0, -1, 0});

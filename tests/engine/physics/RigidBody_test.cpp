@@ -53,10 +53,10 @@ TEST_F(RigidBodyTest, ForceModesChangeTheVelocityAsTheirUnitsSay) {
         body.useGravity = false;
         world.Step(1);
         body.AddForce(c.amount, c.mode);
-        if (c.immediate) ExpectNear(body.velocity(), c.velocity);
+        if (c.immediate) ExpectNear(body.velocity(), c.velocity, 1e-3f);
         world.Step(1);
-        ExpectNear(body.velocity(), c.velocity);
-        ExpectNear(o.transform().position(), c.velocity * 0.02f);
+        ExpectNear(body.velocity(), c.velocity, 1e-3f);
+        ExpectNear(o.transform().position(), c.velocity * 0.02f, 1e-3f);
         world.runtime().Destroy(&o);
         world.Step(1);
     }
@@ -69,11 +69,11 @@ TEST_F(RigidBodyTest, RelativeForcesAndTorquesTurnWithTheBody) {
     body.useGravity = false;
     body.angularDrag = 0;
     body.AddRelativeForce({0, 0, 2}, ForceMode::VelocityChange);
-    ExpectNear(body.velocity(), {2, 0, 0});
+    ExpectNear(body.velocity(), {2, 0, 0}, 1e-3f);
     body.AddRelativeTorque({0, 0, 1}, ForceMode::VelocityChange);
-    ExpectNear(body.angularVelocity(), {1, 0, 0});
+    ExpectNear(body.angularVelocity(), {1, 0, 0}, 1e-3f);
     body.AddTorque({0, 1, 0}, ForceMode::VelocityChange);
-    ExpectNear(body.angularVelocity(), {1, 1, 0});
+    ExpectNear(body.angularVelocity(), {1, 1, 0}, 1e-3f);
 }
 
 TEST_F(RigidBodyTest, ConstraintsHoldTheFrozenAxes) {
@@ -147,10 +147,10 @@ TEST_F(RigidBodyTest, SettingTheTransformTeleportsAndGravityCanBeSwitched) {
     auto& body = *o.GetComponent<RigidBody>();
     body.useGravity = false;
     world.Step(10);
-    ExpectNear(o.transform().position(), {0, 0, 0});
+    ExpectNear(o.transform().position(), {0, 0, 0}, 1e-3f);
     o.transform().SetPosition({5, 5, 5});
     world.Step(1);
-    ExpectNear(o.transform().position(), {5, 5, 5});
+    ExpectNear(o.transform().position(), {5, 5, 5}, 1e-3f);
     body.useGravity = true;
     world.Step(50);  // 1 s: 4.9 m, and a little more for the steps
     EXPECT_NEAR(o.transform().position().y, 5 - 9.81f * 0.02f * 0.02f * (50 * 51 / 2), 0.01f);
@@ -164,8 +164,8 @@ TEST_F(RigidBodyTest, TheCentreOfMassFollowsTheColliders) {
     SceneObject& weight = world.Create("Weight", &root);
     weight.transform().SetLocalPosition({2, 0, 0});
     world.Add<SphereCollider>(weight);
-    ExpectNear(body.centerOfMass(), {2, 0, 0});
-    ExpectNear(body.worldCenterOfMass(), {2, 0, 0});
+    ExpectNear(body.centerOfMass(), {2, 0, 0}, 1e-3f);
+    ExpectNear(body.worldCenterOfMass(), {2, 0, 0}, 1e-3f);
     // Spinning about its centre of mass, the root swings round it.
     body.SetAngularVelocity({0, glm::pi<float>(), 0});
     world.Step(50);  // half a turn

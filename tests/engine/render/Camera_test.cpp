@@ -3,16 +3,13 @@
 #include "engine/core/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "tests/support/Expect.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST(CameraTest, ScreenPointsAndRaysAgree) {
     test::World world;
@@ -26,8 +23,8 @@ TEST(CameraTest, ScreenPointsAndRaysAgree) {
         camera.orthographic = ortho;
         // The centre ray is the forward ray, from the near plane.
         Ray centre = camera.ScreenPointToRay({640, 360});
-        ExpectNear(centre.direction, eye.transform().forward());
-        ExpectNear(centre.origin, eye.transform().position() + eye.transform().forward() * 0.3f);
+        ExpectNear(centre.direction, eye.transform().forward(), 1e-3f);
+        ExpectNear(centre.origin, eye.transform().position() + eye.transform().forward() * 0.3f, 1e-3f);
 
         // A point on a ray through a pixel comes back at that pixel, at its depth.
         const Vector2 pixels[] = {{0, 0}, {1280, 720}, {100, 600}, {640, 10}};
@@ -37,7 +34,7 @@ TEST(CameraTest, ScreenPointsAndRaysAgree) {
             Vector3 back = camera.WorldToScreenPoint(point);
             EXPECT_NEAR(back.x, px.x, 0.05f);
             EXPECT_NEAR(back.y, px.y, 0.05f);
-            ExpectNear(camera.ScreenToWorldPoint(back), point);
+            ExpectNear(camera.ScreenToWorldPoint(back), point, 1e-3f);
         }
     }
 

@@ -6,16 +6,13 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/Expect.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST(MeshTest, PrimitivesHaveTheirSizesAndFaceOutwards) {
     test::World world;
@@ -34,8 +31,8 @@ TEST(MeshTest, PrimitivesHaveTheirSizesAndFaceOutwards) {
         SCOPED_TRACE(c.kind);
         auto mesh = Mesh::Primitive(c.kind);
         ASSERT_NE(mesh, nullptr);
-        ExpectNear(mesh->bounds().min(), c.min);
-        ExpectNear(mesh->bounds().max(), c.max);
+        ExpectNear(mesh->bounds().min(), c.min, 1e-4f);
+        ExpectNear(mesh->bounds().max(), c.max, 1e-4f);
         ASSERT_EQ(mesh->normals().size(), mesh->vertices().size());
         ASSERT_EQ(mesh->triangles().size() % 3, 0u);
         // Normals recalculated from the winding agree with the built ones: every face is front
@@ -72,12 +69,12 @@ TEST(MeshTest, CombinedMeshKeepsEveryVertexWhereItsMatrixPutsIt) {
         const int boxCount = box->vertexCount();
         ASSERT_EQ(combined.vertexCount(), boxCount + plane->vertexCount());
         for (int i = 0; i < boxCount; ++i) {
-            ExpectNear(combined.vertices()[i], Vector3(moveBox * Vector4(box->vertices()[i], 1)));
-            ExpectNear(combined.normals()[i], Vector3(moveBox * Vector4(box->normals()[i], 0)));
+            ExpectNear(combined.vertices()[i], Vector3(moveBox * Vector4(box->vertices()[i], 1)), 1e-4f);
+            ExpectNear(combined.normals()[i], Vector3(moveBox * Vector4(box->normals()[i], 0)), 1e-4f);
         }
         for (int i = 0; i < plane->vertexCount(); ++i)
             ExpectNear(combined.vertices()[boxCount + i],
-                       Vector3(movePlane * Vector4(plane->vertices()[i], 1)));
+                       Vector3(movePlane * Vector4(plane->vertices()[i], 1)), 1e-4f);
 
         // The triangles still join the same corners.
         std::vector<int> expected = box->triangles();
@@ -87,8 +84,8 @@ TEST(MeshTest, CombinedMeshKeepsEveryVertexWhereItsMatrixPutsIt) {
         if (!merge) {
             EXPECT_EQ(combined.GetTriangles(0), box->triangles());
         }
-        ExpectNear(combined.bounds().min(), {-10, -2, -10});
-        ExpectNear(combined.bounds().max(), {10, 0.5f, 10});
+        ExpectNear(combined.bounds().min(), {-10, -2, -10}, 1e-4f);
+        ExpectNear(combined.bounds().max(), {10, 0.5f, 10}, 1e-4f);
     }
 }
 
@@ -101,8 +98,8 @@ TEST(MeshTest, RendererBoundsFollowTheirObject) {
     world.Add<MeshFilter>(crate).sharedMesh = Mesh::Primitive("box");
     auto& renderer = world.Add<MeshRenderer>(crate);
     const float half = std::sqrt(2.0f);  // a turned 2 m square reaches √2 m out
-    ExpectNear(renderer.bounds().min(), {10 - half, -1, -half});
-    ExpectNear(renderer.bounds().max(), {10 + half, 3, half});
+    ExpectNear(renderer.bounds().min(), {10 - half, -1, -half}, 1e-4f);
+    ExpectNear(renderer.bounds().max(), {10 + half, 3, half}, 1e-4f);
 
     // A filter's own mesh is a copy: changing it leaves the shared primitive alone.
     auto own = crate.GetComponent<MeshFilter>()->mesh();
@@ -129,7 +126,7 @@ TEST(MeshTest, MeshFilesAreCheckedWhenRead) {
         if (*c.error == 0) {
             ASSERT_NE(mesh, nullptr) << error;
             // Normals come from the winding when the file has none: this triangle faces up.
-            ExpectNear(mesh->normals()[0], {0, 1, 0});
+            ExpectNear(mesh->normals()[0], {0, 1, 0}, 1e-4f);
         } else {
             EXPECT_EQ(mesh, nullptr);
             EXPECT_NE(error.find(c.error), std::string::npos) << error;

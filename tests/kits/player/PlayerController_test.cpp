@@ -11,10 +11,13 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/Camera.h"
 #include "kits/player/RegisterKitPlayer.h"
+#include "tests/support/Expect.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
+
+using test::ExpectNear;
 
 // A player standing on a 40 m floor whose top is at y = 0, one physics step per frame, with a
 // main camera that looks along +z until a test turns it.
@@ -52,12 +55,6 @@ protected:
     SceneObject& player = world.Create("Player");
     PlayerController& controller = world.Add<PlayerController>(player);
 };
-
-void ExpectNear(Vector3 actual, Vector3 expected, float eps) {
-    EXPECT_NEAR(actual.x, expected.x, eps) << "x";
-    EXPECT_NEAR(actual.y, expected.y, eps) << "y";
-    EXPECT_NEAR(actual.z, expected.z, eps) << "z";
-}
 
 TEST_F(PlayerControllerTest, WalksRunsAndCrouchesWhereTheCameraLooks) {
     struct Case {
