@@ -349,14 +349,9 @@ void AnimationController::Advance(float frameSeconds) {
     }
 
     // The events passed, in layer and time order; a receiver may disable or destroy us.
-    Ref<AnimationController> self(this);
-    for (const AnimationEvent* e : events) {
-        if (!self || destroyPending()) return;
-        if (!CallAnimationEvent(gameObject(), *e))
-            WarnOnce("event:" + e->op,
-                     "no component has the operation \"" + e->op + "\" that an event calls");
-    }
-    if (!self || destroyPending()) return;
+    if (!CallAnimationEvents(
+            *this, events, [this](const std::string& key, const std::string& line) { WarnOnce(key, line); }))
+        return;
     MoveRoot(frameSeconds);
 }
 

@@ -79,4 +79,17 @@ bool CallAnimationEvent(SceneObject& object, const AnimationEvent& event) {
     return !receivers.empty();
 }
 
+bool CallAnimationEvents(
+    Component& owner, const std::vector<const AnimationEvent*>& events,
+    const std::function<void(const std::string& key, const std::string& line)>& warnOnce) {
+    Ref<Component> self(&owner);
+    for (const AnimationEvent* e : events) {
+        if (!self || owner.destroyPending()) return false;
+        if (!CallAnimationEvent(owner.gameObject(), *e))
+            warnOnce("event:" + e->op,
+                     "no component has the operation \"" + e->op + "\" that an event calls");
+    }
+    return self && !owner.destroyPending();
+}
+
 }  // namespace hh

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 namespace hh {
 
+class Component;
 class SceneObject;
 
 // Clip times meet at frame precision: a mark within a microsecond of a frame's time counts as
@@ -39,5 +41,13 @@ void CollectPassedEvents(const std::vector<AnimationEvent>& events, double lengt
 // Calls the event's operation on every component of `object` that has it, each call guarded
 // like a message. False when no component has it.
 bool CallAnimationEvent(SceneObject& object, const AnimationEvent& event);
+
+// Calls `events` in order on the object of `owner` (an animation component), each through
+// CallAnimationEvent, and says through `warnOnce(key, line)` which one no component takes. A
+// receiver may destroy `owner`: false once it has (before or after the last event), and the
+// caller must stop there.
+bool CallAnimationEvents(
+    Component& owner, const std::vector<const AnimationEvent*>& events,
+    const std::function<void(const std::string& key, const std::string& line)>& warnOnce);
 
 }  // namespace hh

@@ -153,7 +153,6 @@ void ClipAnimation::Apply(const AnimationClipAsset& clip, double time) {
 }
 
 void ClipAnimation::Advance(float frameSeconds) {
-    Ref<ClipAnimation> self(this);
     std::vector<std::string> playing;
     for (const auto& [name, playback] : playbacks_)
         if (playback.playing) playing.push_back(name);
@@ -177,13 +176,10 @@ void ClipAnimation::Advance(float frameSeconds) {
             p.time = 0;
             p.entered = true;
         }
-        for (const AnimationEvent* e : events) {
-            if (!self || destroyPending()) return;
-            if (!CallAnimationEvent(gameObject(), *e))
-                WarnOnce("event:" + e->op,
-                         "no component has the operation \"" + e->op + "\" that an event calls");
-        }
-        if (!self || destroyPending()) return;
+        if (!CallAnimationEvents(*this, events, [this](const std::string& key, const std::string& line) {
+                WarnOnce(key, line);
+            }))
+            return;
     }
 }
 
