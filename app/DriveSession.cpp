@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "kits/adsdk/AdSdkHost.h"
 
 namespace hh::app {
 
@@ -181,6 +182,9 @@ struct DriveSession::Impl {
     void Find(const Request& r, Reply& a);
     // The program.
     void LogLines(const Request& r, Reply& a);
+    // The stand-in advertising SDKs.
+    void AdsSet(const Request& r, Reply& a);
+    void AdsClose(const Request& r, Reply& a);
     void Screenshot(const Request& r, Reply& a);
     void QuitGame(const Request& r, Reply& a);
 };
@@ -211,6 +215,8 @@ const std::vector<DriveSession::Impl::Command>& DriveSession::Impl::Commands() {
         {"time", &Impl::TimeNow, {}},
         {"scene", &Impl::SceneNow, {}},
         {"screenshot", &Impl::Screenshot, {"file"}},
+        {"ads.set", &Impl::AdsSet, {"network", "fill", "loadSeconds", "outcome", "closeSeconds"}},
+        {"ads.close", &Impl::AdsClose, {}},
         {"quit", &Impl::QuitGame, {}},
     };
     return commands;
@@ -661,6 +667,28 @@ void DriveSession::Impl::Screenshot(const Request& r, Reply& a) {
     if (!g_screenshot(file.string(), error))
         throw RequestError(error.empty() ? "the screenshot failed" : error);
     a["file"] = file.string();
+}
+
+void DriveSession::Impl::AdsSet(const Request& r, Reply& a) {
+    std::string name = r.String("network");
+    auto network = AdNetworkFromName(name);
+    if (!network)
+        throw RequestError("unknown network " + JsonShort(name) +
+                           " (networks: Cobalt, Granite, Juniper, Saffron)");
+    Json given = Json::object();
+    for (const char* key : {"fill", "loadSeconds", "outcome", "closeSeconds"})
+        if (const Json* v = r.Find(key)) given[key] = *v;
+    AdNetworkBehaviour& behaviour = runtime.Get<AdSdkHost>().behaviour(*network);
+    std::string error;
+    if (!behaviour.Apply(given, error)) throw RequestError(error);
+    a["network"] = name;
+    Merge(a, behaviour.ToJson());
+}
+
+void DriveSession::Impl::AdsClose(const Request&, Reply& a) {
+    AdTestScreen& screen = runtime.Get<AdSdkHost>().screen();
+    a["ad"] = screen.Description();
+    a["closed"] = screen.Close();
 }
 
 void DriveSession::Impl::QuitGame(const Request&, Reply&) {
