@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/DriveAdsCommands.h"
 #include "app/DriveRequest.h"
 #include "engine/core/Input.h"
 #include "engine/core/KeyCode.h"
@@ -21,7 +22,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "kits/adsdk/AdSdkHost.h"
 
 namespace hh::app {
 
@@ -670,25 +670,11 @@ void DriveSession::Impl::Screenshot(const Request& r, Reply& a) {
 }
 
 void DriveSession::Impl::AdsSet(const Request& r, Reply& a) {
-    std::string name = r.String("network");
-    auto network = AdNetworkFromName(name);
-    if (!network)
-        throw RequestError("unknown network " + JsonShort(name) +
-                           " (networks: Cobalt, Granite, Juniper, Saffron)");
-    Json given = Json::object();
-    for (const char* key : {"fill", "loadSeconds", "outcome", "closeSeconds"})
-        if (const Json* v = r.Find(key)) given[key] = *v;
-    AdNetworkBehaviour& behaviour = runtime.Get<AdSdkHost>().behaviour(*network);
-    std::string error;
-    if (!behaviour.Apply(given, error)) throw RequestError(error);
-    a["network"] = name;
-    Merge(a, behaviour.ToJson());
+    AdsSetCommand(runtime, r, a);
 }
 
 void DriveSession::Impl::AdsClose(const Request&, Reply& a) {
-    AdTestScreen& screen = runtime.Get<AdSdkHost>().screen();
-    a["ad"] = screen.Description();
-    a["closed"] = screen.Close();
+    AdsCloseCommand(runtime, a);
 }
 
 void DriveSession::Impl::QuitGame(const Request&, Reply&) {

@@ -359,6 +359,15 @@ TEST_F(DriveTest, ScreenshotDrawsOffscreenIntoTheDataFolderAndQuitEndsTheProgram
     EXPECT_EQ(program_->Wait(), 0);
 }
 
+TEST_F(DriveTest, AdsSetChangesOneNetworkAndAdsCloseSaysWhenNothingIsUp) {
+    json set = AskOk(R"({"cmd":"ads.set","network":"Juniper","fill":0.5,"outcome":"Skipped"})");
+    EXPECT_EQ(set, json::parse(R"({"ok":true,"network":"Juniper","fill":0.5,"loadSeconds":1.0,)"
+                               R"("outcome":"Skipped","closeSeconds":0.0})"));
+    EXPECT_EQ(AskOk(R"({"cmd":"ads.set","network":"Juniper"})")["fill"], 0.5) << "kept until set again";
+    EXPECT_EQ(AskOk(R"({"cmd":"ads.set","network":"Cobalt"})")["fill"], 1.0) << "one network at a time";
+    EXPECT_EQ(AskOk(R"({"cmd":"ads.close"})"), json::parse(R"({"ok":true,"ad":"","closed":false})"));
+}
+
 TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
     LoadTestScene();
     const std::string probe = R"("path":"Probe","type":"DriveProbe")";
@@ -415,6 +424,11 @@ TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
         {R"({"cmd":"mouse","action":"down"})", R"("action" needs a "button")"},
         {R"({"cmd":"mouse","position":[1]})", R"("position": expected an array of 2 numbers)"},
         {R"({"cmd":"mouse","move":[1e39,0]})", "out of range"},
+        {R"({"cmd":"ads.set","network":"Onyx","fill":1})", R"(ads.set: unknown network "Onyx")"},
+        {R"({"cmd":"ads.set","network":"Cobalt","fill":2})", R"("fill" must be a number from 0 to 1, got 2)"},
+        {R"({"cmd":"ads.set","network":"Cobalt","outcome":"Maybe"})", R"("outcome" must be "Finished")"},
+        {R"({"cmd":"ads.set","network":"Cobalt","latency":1})", R"(ads.set: unknown argument "latency")"},
+        {R"({"cmd":"ads.set"})", R"(ads.set: missing "network")"},
         {R"({"cmd":"touches"})", R"(missing "touches")"},
         {R"({"cmd":"touches","touches":{}})", R"("touches" must be an array)"},
         {R"({"cmd":"touches","touches":[7]})", "touches[0]: must be an object"},
