@@ -100,5 +100,28 @@ TEST(AdsConsent, TheCloseButtonTakesTheAdvertisementAwayAndTheNextStartAsksNothi
     EXPECT_TRUE(game.Active("ConsentCanvas/ConsentPanel"));
 }
 
+TEST(AdsConsent, TheTestSceneRewardsAWatchedVideoAndNotASkippedOne) {
+    DriveClient game;
+    game.Ok({{"cmd", "load"}, {"scene", "AdsTest"}});
+    game.Ok({{"cmd", "step"}});
+    ASSERT_TRUE(game.Click(kYes));
+    game.Advance(1.5);
+    game.Ok({{"cmd", "ads.set"}, {"network", "Juniper"}, {"outcome", "Skipped"}});
+    // The rewarded rotation: Cobalt (watched to the end), then Juniper (set to be skipped).
+    for (const char* expected : {"Reward Given", ""}) {
+        game.Ok({{"cmd", "set"},
+                 {"path", "AdsTestUI/DebugText"},
+                 {"type", "UIText"},
+                 {"field", "text"},
+                 {"value", ""}});
+        ASSERT_TRUE(game.Click("AdsTestUI/RewardedButton"));
+        ASSERT_TRUE(game.Active(kAdvert));
+        ASSERT_TRUE(game.Click("AdTestScreen/Advert/CloseButton"));
+        game.Ok({{"cmd", "step"}, {"frames", 3}});
+        EXPECT_EQ(game.Get("AdsTestUI/DebugText", "UIText", "text"), expected);
+    }
+    EXPECT_EQ(Count(game.Log(), "Ad Skipped"), 1);
+}
+
 }  // namespace
 }  // namespace hh::test
