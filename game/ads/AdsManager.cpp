@@ -46,4 +46,6 @@ void AdsManager::ShowInterstitial(AdScene adScene) {
     Log("AdsManager: interstitial requested for " + std::string(EnumName(adScene)));
 }
 
+void AdsManager::HideBanner() {}
+
 }  // namespace hh

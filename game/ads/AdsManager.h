@@ -26,6 +26,8 @@ public:
     // `adScene` is an `AdScene` number; one outside 0 to 8 is logged and ignored.
     void ShowInterstitial(int adScene);
     void ShowInterstitial(AdScene adScene);
+    // Takes the banner away; there is none to show yet.
+    void HideBanner();
 };
 
 // Lets the registry expose `AdsManager::Instance` as a component reference.
