@@ -3,6 +3,7 @@
 #include "game/frontend/LevelSelectManager.h"
 #include "game/frontend/LoadingNeighbourWalk.h"
 #include "game/frontend/LoadingTimer.h"
+#include "game/frontend/LockBadge.h"
 #include "game/frontend/LogoAnim.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/frontend/PolicyBtnScript.h"
@@ -22,6 +23,7 @@ void RegisterFrontend(TypeRegistry& registry) {
     registry.Add<LogoAnim>("LogoAnim");
     registry.Add<LoadingTimer>("LoadingTimer");
     registry.Add<LoadingNeighbourWalk>("LoadingNeighbourWalk");
+    registry.Add<LockBadge>("LockBadge");
 }
 
 }  // namespace hh
