@@ -34,7 +34,9 @@ struct MenuWorld {
     MenuWorld() : world(kFrame) {
         RegisterEverything(TypeRegistry::Instance());
         std::string error;
-        EXPECT_TRUE(world.runtime().Get<SceneManager>().Configure(HH_SOURCE_ROOT "/tests/game/frontend/fixtures", error)) << error;
+        EXPECT_TRUE(world.runtime().Get<SceneManager>().Configure(
+            HH_SOURCE_ROOT "/tests/game/frontend/fixtures", error))
+            << error;
         EXPECT_TRUE(world.runtime().Get<SceneManager>().LoadNow("MainMenu", error)) << error;
 
         SceneObject& sound = world.Create("SoundManager");

@@ -43,8 +43,8 @@ struct QuitWorld {
 TEST(QuitApp, TwoBackPressesWithinTheWindowOpenTheDialogueAndStopTime) {
     struct Case {
         const char* name;
-        float timeScale;      // while the presses are made
-        double gapSeconds;    // of unscaled time between the two releases
+        float timeScale;    // while the presses are made
+        double gapSeconds;  // of unscaled time between the two releases
         bool opens;
     };
     const Case cases[] = {
@@ -103,8 +103,11 @@ TEST(QuitApp, TheExitAdvertisementIsAskedForOnlyWhenAdsAreAllowed) {
         int showAds;  // -1: not stored
         int ads;
     };
-    const Case cases[] = {{"default", true, -1, 1}, {"ShowAds 0", true, 0, 1}, {"ShowAds 1", true, 1, 0},
-                          {"ShowAds 2", true, 2, 1}, {"no manager", false, -1, 0}};
+    const Case cases[] = {{"default", true, -1, 1},
+                          {"ShowAds 0", true, 0, 1},
+                          {"ShowAds 1", true, 1, 0},
+                          {"ShowAds 2", true, 2, 1},
+                          {"no manager", false, -1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QuitWorld w;
