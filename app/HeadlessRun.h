@@ -31,7 +31,7 @@ struct PlayOptions {
     std::optional<int> level;  // stored in the preferences as "level"
     std::string demo;          // a demo script to play headless (DemoScriptPlayer)
     double seconds = 5;        // of a scene played headless without a script
-    double demoSeconds = 300;  // the longest a demo script plays
+    double demoSeconds = 180;  // the longest a demo script plays
 };
 
 // The build position of the gameplay scene that plays `level`: the level-1 variant with the
