@@ -27,7 +27,8 @@ public:
     double TimeScale() { return Ok({{"cmd", "time"}})["timeScale"].get<double>(); }
     // Answers the consent question when it is asked (with the advertising layer), and goes on.
     void AnswerConsent() {
-        for (const json& path : Ok({{"cmd", "find"}, {"name", "YesButton"}})["paths"])
+        const json found = Ok({{"cmd", "find"}, {"name", "YesButton"}});
+        for (const json& path : found["paths"])
             if (path == kYes) {
                 ASSERT_TRUE(Click(kYes));
             }
