@@ -145,6 +145,14 @@ TEST(FrontEnd, TheMenuEnteredAgainSkipsTheOverlaysAndAsksForTheMenuAdvertisement
     EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "SoundManager"}})["paths"].size(), 1u);
     EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "QuitApp"}})["paths"].size(), 1u);
     EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "AdsManager"}})["paths"].size(), 1u);
+
+    // The toggle of the menu entered again works the music that stayed.
+    ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/SoundToggle/SoundButton"));
+    EXPECT_EQ(game.Get("SoundManager", "AudioSource", "isPlaying"), false);
+    EXPECT_TRUE(game.Active("MenuUI/MainMenuPanel/SoundToggle/MuteButton"));
+    ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/SoundToggle/MuteButton"));
+    EXPECT_EQ(game.Get("SoundManager", "AudioSource", "isPlaying"), true);
+    EXPECT_TRUE(game.Active("MenuUI/MainMenuPanel/SoundToggle/SoundButton"));
 }
 
 TEST(FrontEnd, TwoQuickBackPressesOpenTheQuitDialogueAndNoGoesBackToTheGame) {
