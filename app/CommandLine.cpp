@@ -173,8 +173,8 @@ std::string UsageText() {
            "\n"
            "play      plays the game in a window: level N, the scene NAME, or the build's first scene;\n"
            "          without a display, a demo plays by itself: the script FILE, else\n"
-           "          demo/levelN.json of the content (level 2 when none is given), else the scene\n"
-           "          for a few seconds\n"
+           "          demo/levelN.json of the content, or demo/start.json when no level is given\n"
+           "          (from the menu through level 1 and back), else the scene for a few seconds\n"
            "headless  runs a scene on the simulated clock and prints the log as it happens\n"
            "drive     answers JSON requests, one a line, on standard input (docs/drive-protocol.md)\n"
            "replay    answers the drive requests of FILE, as if they had been typed\n";

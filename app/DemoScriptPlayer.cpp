@@ -39,8 +39,13 @@ struct StepName {
     DemoStep::Kind kind;
 };
 constexpr StepName kStepNames[] = {
-    {"click", DemoStep::Kind::Click}, {"walk", DemoStep::Kind::Walk}, {"run", DemoStep::Kind::Run},
-    {"wait", DemoStep::Kind::Wait},   {"hide", DemoStep::Kind::Hide}, {"say", DemoStep::Kind::Say},
+    {"click", DemoStep::Kind::Click},
+    {"walk", DemoStep::Kind::Walk},
+    {"run", DemoStep::Kind::Run},
+    {"wait", DemoStep::Kind::Wait},
+    {"hide", DemoStep::Kind::Hide},
+    {"say", DemoStep::Kind::Say},
+    {"clickIfShown", DemoStep::Kind::ClickIfShown},
 };
 
 std::string PointText(Vector2 p) {
@@ -51,18 +56,20 @@ std::string PointText(Vector2 p) {
 DemoStep ParseStep(const Json& json) {
     if (!json.is_object() || json.size() != 1)
         throw std::runtime_error(
-            "a step is an object with one of the keys click, walk, run, wait, hide, say");
+            "a step is an object with one of the keys click, clickIfShown, walk, run, wait, hide, say");
     const auto only = json.begin();
     const std::string& key = only.key();
     const Json& value = only.value();
     const StepName* name = std::find_if(std::begin(kStepNames), std::end(kStepNames),
                                         [&](const StepName& n) { return key == n.key; });
     if (name == std::end(kStepNames))
-        throw std::runtime_error("unknown step \"" + key + "\" (steps: click, walk, run, wait, hide, say)");
+        throw std::runtime_error("unknown step \"" + key +
+                                 "\" (steps: click, clickIfShown, walk, run, wait, hide, say)");
     DemoStep step;
     step.kind = name->kind;
     switch (step.kind) {
         case DemoStep::Kind::Click:
+        case DemoStep::Kind::ClickIfShown:
         case DemoStep::Kind::Hide:
         case DemoStep::Kind::Say:
             if (!value.is_string() || value.get<std::string>().empty())
@@ -118,7 +125,7 @@ bool DemoScript::Parse(const Json& json, DemoScript& out, std::string& error) {
         return false;
     }
     const auto level = json.find("level");
-    if (level == json.end() || !level->is_number_integer() || level->get<int>() < 1) {
+    if (level != json.end() && (!level->is_number_integer() || level->get<int>() < 1)) {
         error = "\"level\" needs a level number, at least 1";
         return false;
     }
@@ -132,17 +139,26 @@ bool DemoScript::Parse(const Json& json, DemoScript& out, std::string& error) {
         error = "\"steps\" needs a list of steps";
         return false;
     }
-    out.level = level->get<int>();
-    out.scene = scene->get<std::string>();
-    for (std::size_t i = 0; i < steps->size(); ++i) {
-        try {
-            out.steps.push_back(ParseStep((*steps)[i]));
-        } catch (const std::exception& e) {
-            error = "steps[" + std::to_string(i) + "]: " + e.what();
-            return false;
-        }
+    const auto after = json.find("afterResult");
+    if (after != json.end() && !after->is_array()) {
+        error = "\"afterResult\" needs a list of steps";
+        return false;
     }
-    return true;
+    out.level = level == json.end() ? 0 : level->get<int>();
+    out.scene = scene->get<std::string>();
+    auto parse = [&error](const Json& list, const char* key, std::vector<DemoStep>& into) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            try {
+                into.push_back(ParseStep(list[i]));
+            } catch (const std::exception& e) {
+                error = std::string(key) + "[" + std::to_string(i) + "]: " + e.what();
+                return false;
+            }
+        }
+        return true;
+    };
+    return parse(*steps, "steps", out.steps) &&
+           (after == json.end() || parse(*after, "afterResult", out.afterResult));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -152,50 +168,69 @@ DemoScriptPlayer::DemoScriptPlayer(Runtime& runtime, double timeLimitSeconds)
     : runtime_(runtime), timeLimitSeconds_(timeLimitSeconds) {}
 
 bool DemoScriptPlayer::Play(const DemoScript& script, DemoResult& result, std::string& error) {
-    Prefs::SetInt("level", script.level);
+    if (script.level > 0) Prefs::SetInt("level", script.level);
     if (!runtime_.Get<SceneManager>().LoadNow(script.scene, error)) return false;
     startedAt_ = Time::unscaledTime;
+    afterResult_ = false;
     // The scene's components start in its first frame; the level manager reads the level there.
     Run(kSettleSeconds);
-    Log("Demo: level " + std::to_string(script.level) + " in \"" + script.scene + "\", " +
-        std::to_string(script.steps.size()) + " steps, at most " + Fixed(timeLimitSeconds_, 0) + " s");
+    const std::string levelText = script.level > 0 ? "level " + std::to_string(script.level) : "the level";
+    Log("Demo: " + levelText + " in \"" + script.scene + "\", " +
+        std::to_string(script.steps.size() + script.afterResult.size()) + " steps, at most " +
+        Fixed(timeLimitSeconds_, 0) + " s");
 
     for (const DemoStep& step : script.steps) {
-        if (Over() || LevelEnded()) break;
-        switch (step.kind) {
-            case DemoStep::Kind::Click:
-            case DemoStep::Kind::Hide:
-                Click(step.text);
-                break;
-            case DemoStep::Kind::Walk:
-            case DemoStep::Kind::Run:
-                Walk(step.point, step.kind == DemoStep::Kind::Run);
-                break;
-            case DemoStep::Kind::Wait:
-                Wait(step.seconds);
-                break;
-            case DemoStep::Kind::Say:
-                Log("Demo: " + step.text);
-                break;
-        }
+        if (Halted()) break;
+        Take(step);
     }
     for (double waited = 0; waited < kResultWaitSeconds && !Over(); waited += kSteerSeconds)
         Run(kSteerSeconds);
 
     result = Outcome();
     const std::string at = " at " + Fixed(Elapsed(), 2) + " s";
+    // The level asked for, else the one the player chose on the way.
+    const int played = script.level > 0 ? script.level : Prefs::GetInt("level", 1);
+    const std::string which = "Demo: level " + std::to_string(played);
     switch (result) {
         case DemoResult::Complete:
-            Log("Demo: level " + std::to_string(script.level) + " complete" + at);
+            Log(which + " complete" + at);
             break;
         case DemoResult::Failed:
-            Log("Demo: level " + std::to_string(script.level) + " failed" + at);
+            Log(which + " failed" + at);
             break;
         case DemoResult::TimeUp:
-            Log("Demo: level " + std::to_string(script.level) + " not over" + at + "; the demo stops here");
-            break;
+            Log(which + " not over" + at + "; the demo stops here");
+            return true;
+    }
+
+    afterResult_ = true;
+    for (const DemoStep& step : script.afterResult) {
+        if (Halted()) break;
+        Take(step);
     }
     return true;
+}
+
+void DemoScriptPlayer::Take(const DemoStep& step) {
+    switch (step.kind) {
+        case DemoStep::Kind::Click:
+        case DemoStep::Kind::Hide:
+            Click(step.text);
+            break;
+        case DemoStep::Kind::ClickIfShown:
+            ClickIfShown(step.text);
+            break;
+        case DemoStep::Kind::Walk:
+        case DemoStep::Kind::Run:
+            Walk(step.point, step.kind == DemoStep::Kind::Run);
+            break;
+        case DemoStep::Kind::Wait:
+            Wait(step.seconds);
+            break;
+        case DemoStep::Kind::Say:
+            Log("Demo: " + step.text);
+            break;
+    }
 }
 
 DemoResult DemoScriptPlayer::Outcome() const {
@@ -217,13 +252,18 @@ bool DemoScriptPlayer::Over() const {
     return Outcome() != DemoResult::TimeUp || Elapsed() >= timeLimitSeconds_ || runtime_.quitRequested();
 }
 
+bool DemoScriptPlayer::Halted() const {
+    if (afterResult_) return Elapsed() >= timeLimitSeconds_ || runtime_.quitRequested();
+    return Over() || LevelEnded();
+}
+
 double DemoScriptPlayer::Elapsed() const {
     return Time::unscaledTime - startedAt_;
 }
 
 bool DemoScriptPlayer::Run(double seconds) {
     runtime_.Advance(seconds);
-    return !Over();
+    return !Halted();
 }
 
 void DemoScriptPlayer::Click(const std::string& path) {
@@ -255,21 +295,30 @@ void DemoScriptPlayer::Walk(Vector2 point, bool run) {
         // The player's controller walks along the camera's heading, which turns with the player.
         player->transform().SetEulerAngles({0, static_cast<float>(steering.yawDegrees()), 0});
         Input::SetAxis("Vertical", 1);
-        if (!Run(kSteerSeconds) || LevelEnded()) break;
+        if (!Run(kSteerSeconds)) break;
     }
     Input::SetAxis("Vertical", 0);
     if (run) Input::ReleaseButton("Fire3");
     if (arrived) {
         Log("Demo: reached " + PointText(point) + " at " + Fixed(Elapsed(), 2) + " s");
-    } else if (!Over() && !LevelEnded()) {
+    } else if (!Halted()) {
         Log("Demo: stopped " + Fixed(steering.distance(), 1) + " m short of " + PointText(point));
     }
 }
 
 void DemoScriptPlayer::Wait(double seconds) {
     Log("Demo: waiting " + Fixed(seconds, 1) + " s");
-    for (double left = seconds; left > 1e-9 && !Over() && !LevelEnded(); left -= kSteerSeconds)
+    for (double left = seconds; left > 1e-9 && !Halted(); left -= kSteerSeconds)
         Run(std::min(left, kSteerSeconds));
+}
+
+void DemoScriptPlayer::ClickIfShown(const std::string& path) {
+    const SceneObject* object = runtime_.FindByPath(path);
+    if (!object || !object->activeInHierarchy()) {
+        Log("Demo: " + path + " is not showing; going on");
+        return;
+    }
+    Click(path);
 }
 
 }  // namespace hh::app

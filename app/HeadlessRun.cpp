@@ -23,8 +23,6 @@ namespace {
 // Build positions of the gameplay scenes (content/build.json).
 constexpr int kHouseScene = 2;
 constexpr int kLevelOneScene = 3;
-// The level the headless demo plays when none is asked for.
-constexpr int kDemoLevel = 2;
 
 // Prints every log line on a stream while it lives, and keeps the log capture (read only by the
 // drive protocol) from growing through a long run. With `foldRepeats`, a run of one line written
@@ -121,6 +119,10 @@ std::string DemoScriptFile(const std::string& contentDir, int level) {
         .string();
 }
 
+std::string StartDemoScriptFile(const std::string& contentDir) {
+    return (std::filesystem::path(contentDir) / "demo" / "start.json").string();
+}
+
 int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     out << "no display: playing headless" << std::endl;
     Runtime runtime;
@@ -132,7 +134,8 @@ int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err
 
     std::string demo = options.demo;
     if (demo.empty() && options.scene.empty()) {
-        std::string own = DemoScriptFile(options.contentDir, options.level.value_or(kDemoLevel));
+        std::string own = options.level ? DemoScriptFile(options.contentDir, *options.level)
+                                        : StartDemoScriptFile(options.contentDir);
         std::error_code ec;
         if (std::filesystem::is_regular_file(own, ec)) demo = own;
     }

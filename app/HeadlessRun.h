@@ -46,14 +46,17 @@ struct PlayOptions {
 bool LoadPlayScene(Runtime& runtime, const PlayOptions& options, bool configured, std::string& error);
 
 // What `play` does without a display, its log on `out` as it happens. A demo script plays the
-// level by itself (DemoScriptPlayer): the one the options name, else, unless a scene is named,
-// the content's demo/levelN.json for their level (level 2 when none is given) if there is one.
+// game by itself (DemoScriptPlayer): the one the options name, else, unless a scene is named,
+// the content's demo/levelN.json for their level, or, when no level is given, demo/start.json (the
+// way a player goes from the first start through the menu to a level and back), if there is one.
 // Without a script the scene (LoadPlayScene) runs for `seconds` of simulated time. Returns the
 // exit status: 0, or 1 (the reason on `err`) when a script or a scene asked for cannot be loaded.
 int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 // The content's demo script for `level`: <contentDir>/demo/level<level>.json.
 [[nodiscard]] std::string DemoScriptFile(const std::string& contentDir, int level);
+// The content's demo of the whole way from the first start: <contentDir>/demo/start.json.
+[[nodiscard]] std::string StartDemoScriptFile(const std::string& contentDir);
 
 // The built-in demo, made in code in the active scene: a countdown that switches on a blinking
 // beacon.

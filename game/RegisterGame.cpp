@@ -21,6 +21,7 @@ void RegisterGame(TypeRegistry& registry) {
     RegisterEffects(registry);
     RegisterAds(registry);
     RegisterCutscenes(registry);
+    RegisterFrontend(registry);
 }
 
 void RegisterEverything(TypeRegistry& registry) {

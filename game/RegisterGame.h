@@ -15,5 +15,6 @@ void RegisterGameplay(TypeRegistry& registry);
 void RegisterEffects(TypeRegistry& registry);
 void RegisterAds(TypeRegistry& registry);
 void RegisterCutscenes(TypeRegistry& registry);
+void RegisterFrontend(TypeRegistry& registry);
 
 }  // namespace hh

@@ -1,6 +1,7 @@
 // Sounds made from a description instead of a recording: layers of simple waves (with a linear
-// pitch sweep) summed under one attack-decay-sustain-release envelope. Noise comes from a seeded
-// generator, so the same description always makes the same samples.
+// pitch sweep) summed under one attack-decay-sustain-release envelope. A layer may sound for part
+// of the clip only, under an envelope of its own: a note, so that a tune is a list of layers. Noise comes
+// from a seeded generator, so the same description always makes the same samples.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -24,15 +25,18 @@ constexpr double kMaxLengthSeconds = 60;
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 96000;
 
+struct Envelope {
+    double attack = 0, decay = 0, sustain = 1, release = 0;  // seconds, seconds, level, seconds
+};
+
 struct Layer {
     Wave wave = Wave::Sine;
     double frequency = 440;
     double frequencyEnd = 440;
     double volume = 1;
-};
-
-struct Envelope {
-    double attack = 0, decay = 0, sustain = 1, release = 0;  // seconds, seconds, level, seconds
+    double start = 0;    // seconds into the clip where it begins
+    double length = -1;  // seconds it lasts; below 0: to the clip's end
+    Envelope envelope;   // over the layer's own span; the default leaves it as it is
 };
 
 // Reads the keys of one object, rejecting keys it does not know; errors name "synth.layers[0].volume".
@@ -69,8 +73,18 @@ private:
     std::string where_;
 };
 
-Layer ReadLayer(const Json& j, const std::string& where, int sampleRate) {
-    Keys k(j, where, {"wave", "frequency", "frequencyEnd", "volume"});
+Envelope ReadEnvelope(const Json& j, const std::string& where) {
+    Keys e(j, where, {"attack", "decay", "sustain", "release"});
+    Envelope envelope;
+    envelope.attack = e.Number("attack", 0, 0, kMaxLengthSeconds);
+    envelope.decay = e.Number("decay", 0, 0, kMaxLengthSeconds);
+    envelope.sustain = e.Number("sustain", 1, 0, 1);
+    envelope.release = e.Number("release", 0, 0, kMaxLengthSeconds);
+    return envelope;
+}
+
+Layer ReadLayer(const Json& j, const std::string& where, int sampleRate, double clipLength) {
+    Keys k(j, where, {"wave", "frequency", "frequencyEnd", "volume", "start", "length", "envelope"});
     Layer layer;
     if (const Json* wave = k.Find("wave")) {
         try {
@@ -83,6 +97,9 @@ Layer ReadLayer(const Json& j, const std::string& where, int sampleRate) {
     layer.frequency = k.Number("frequency", 440, 0, nyquist);
     layer.frequencyEnd = k.Number("frequencyEnd", layer.frequency, 0, nyquist);
     layer.volume = k.Number("volume", 1, 0, 1);
+    layer.start = k.Number("start", 0, 0, clipLength);
+    layer.length = k.Number("length", clipLength - layer.start, 0, kMaxLengthSeconds);
+    if (const Json* env = k.Find("envelope")) layer.envelope = ReadEnvelope(*env, k.Where("envelope"));
     return layer;
 }
 
@@ -135,14 +152,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSynth(const Json& description, std::st
         if (!list || !list->is_array() || list->empty())
             throw ValueError("synth.layers: expected an array of at least one layer");
         for (std::size_t i = 0; i < list->size(); ++i)
-            layers.push_back(ReadLayer((*list)[i], "synth.layers[" + std::to_string(i) + "]", sampleRate));
-        if (const Json* env = s.Find("envelope")) {
-            Keys e(*env, "synth.envelope", {"attack", "decay", "sustain", "release"});
-            envelope.attack = e.Number("attack", 0, 0, kMaxLengthSeconds);
-            envelope.decay = e.Number("decay", 0, 0, kMaxLengthSeconds);
-            envelope.sustain = e.Number("sustain", 1, 0, 1);
-            envelope.release = e.Number("release", 0, 0, kMaxLengthSeconds);
-        }
+            layers.push_back(
+                ReadLayer((*list)[i], "synth.layers[" + std::to_string(i) + "]", sampleRate, length));
+        if (const Json* env = s.Find("envelope")) envelope = ReadEnvelope(*env, "synth.envelope");
     } catch (const ValueError& e) {
         error = e.what();
         return nullptr;
@@ -156,8 +168,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSynth(const Json& description, std::st
         if (noise.state == 0) noise.state = 1;  // xorshift stays at 0 forever
         float held = noise.Next();
         double phase = 0;
-        for (std::size_t i = 0; i < frames; ++i) {
-            const double t = static_cast<double>(i) / sampleRate;
+        // The layer's own span, cut at the clip's end; `t` runs from the layer's start.
+        const auto first = static_cast<std::size_t>(std::llround(layer.start * sampleRate));
+        const double span = std::min(layer.length, length - layer.start);
+        const auto last = std::min(frames, first + static_cast<std::size_t>(std::llround(span * sampleRate)));
+        for (std::size_t i = first; i < last; ++i) {
+            const double t = static_cast<double>(i - first) / sampleRate;
             float v = 0;
             switch (layer.wave) {
                 case Wave::Sine:
@@ -176,9 +192,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSynth(const Json& description, std::st
                     v = layer.frequency > 0 ? held : noise.Next();
                     break;
             }
-            samples[i] += v * static_cast<float>(layer.volume);
-            // A linear sweep from `frequency` to `frequencyEnd` over the length.
-            const double f = layer.frequency + (layer.frequencyEnd - layer.frequency) * (t / length);
+            samples[i] += v * static_cast<float>(layer.volume * EnvelopeAt(layer.envelope, t, span));
+            // A linear sweep from `frequency` to `frequencyEnd` over the layer's span.
+            const double f = layer.frequency + (layer.frequencyEnd - layer.frequency) * (t / span);
             phase += f / sampleRate;
             if (phase >= 1) {
                 phase -= std::floor(phase);

@@ -44,16 +44,19 @@ TEST(DemoScriptPlayer, PlaysTheLevelToItsResultPrintingTheStepsAmongTheGamesLine
           "Demo: running to (6.0, -6.0)", "level Complete", "Demo: level 1 complete at 6.10 s"},
          // The level is over before the last two steps.
          {"HideNowhere", "Demo: waiting"}},
-        {"without arguments, the content's script for level 2, to the failed panel",
+        {"without arguments, the content's whole way from the start, on after the result",
          {},
+         {"Demo: level 1 in \"DemoRoom\", 5 steps, at most 180 s",
+          "Demo: ConsentCanvas/ConsentPanel/YesButton is not showing; going on",
+          "Demo: clicked GameUI/ObjectivePanel/OkButton", "level Complete",
+          "Demo: level 1 complete at 6.10 s", "Demo: after the result"},
+         {}},
+        {"--level 2, the content's script for level 2, to the failed panel",
+         {"--level", "2"},
          {"2", "Demo: clicked GameUI/ObjectivePanel/OkButton", "Demo: straight at him",
           "Demo: walking to (-6.0, -6.0)", "level failed", "Player took 200 damage from Neighbour, health 0",
           "Demo: level 2 failed at 4.10 s"},
          {"never said", "reached (-6.0, -6.0)"}},
-        {"--level 2, the same script",
-         {"--level", "2"},
-         {"Demo: straight at him", "Demo: level 2 failed at 4.10 s"},
-         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +115,8 @@ TEST(DemoScriptPlayer, RefusesAFileThatIsNotADemoScript) {
         {nullptr, "cannot read the demo script"},
         {"{\"level\": 1,", "JSON syntax error at line 1"},
         {"[]", "a demo script is an object"},
-        {R"({"scene": "DemoRoom", "steps": []})", "\"level\" needs a level number"},
+        // A level may be left to the menu, but one given must be a level.
+        {R"({"level": 0, "scene": "DemoRoom", "steps": []})", "\"level\" needs a level number"},
         {R"({"level": 1, "steps": []})", "\"scene\" needs the name of a scene"},
         {R"({"level": 1, "scene": "DemoRoom"})", "\"steps\" needs a list of steps"},
         {R"({"level": 1, "scene": "DemoRoom", "steps": [{"fly": 1}]})", "steps[0]: unknown step \"fly\""},
@@ -123,6 +127,9 @@ TEST(DemoScriptPlayer, RefusesAFileThatIsNotADemoScript) {
         {R"({"level": 1, "scene": "DemoRoom", "steps": [{"click": 3}]})", "\"click\" needs a text"},
         {R"({"level": 1, "scene": "DemoRoom", "steps": [{"say": "a", "wait": 1}]})", "one of the keys"},
         {R"({"level": 1, "scene": "Nowhere", "steps": []})", "no scene named \"Nowhere\""},
+        {R"({"scene": "DemoRoom", "steps": [], "afterResult": {}})", "\"afterResult\" needs a list of steps"},
+        {R"({"scene": "DemoRoom", "steps": [], "afterResult": [{"clickIfShown": ""}]})",
+         "afterResult[0]: \"clickIfShown\" needs a text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -46,8 +46,8 @@ private:
 
 class ProgramProcess {
 public:
-    // Starts HH_PROGRAM with `args`.
-    explicit ProgramProcess(const std::vector<std::string>& args) {
+    // Starts HH_PROGRAM with `args`; with `keepDisplay`, on the tests' display (a window test).
+    explicit ProgramProcess(const std::vector<std::string>& args, bool keepDisplay = false) {
         // A child that has gone away must fail a write, not kill the test.
         signal(SIGPIPE, SIG_IGN);
         int in[2], out[2], err[2];
@@ -66,8 +66,10 @@ public:
             raw.push_back(nullptr);
             // The program under test never opens a window, even where the tests run under a
             // virtual display: `play` falls back to its headless demo and screenshots go offscreen.
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
+            if (!keepDisplay) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+            }
             execv(raw[0], raw.data());
             _exit(127);
         }

@@ -188,6 +188,28 @@ TEST(AudioClipSynth, EnvelopeShapesTheSoundAndNoiseRepeats) {
     EXPECT_LE(peak(0.49, 0.5), 0.05f) << "release";
 }
 
+TEST(AudioClipSynth, ANoteSoundsOnlyInItsSpanUnderItsOwnEnvelope) {
+    // Two notes of a tune: the first from 0.1 s for 0.2 s, fading out over its last 0.1 s; the
+    // second from 0.6 s to the clip's end.
+    const char* description = R"({"synth": {"length": 1, "sampleRate": 8000, "layers": [
+        {"wave": "square", "frequency": 100, "start": 0.1, "length": 0.2, "envelope": {"release": 0.1}},
+        {"wave": "square", "frequency": 200, "start": 0.6}]}})";
+    std::string error;
+    auto clip = AudioClip::FromSynth(Synth(description), "tune", error);
+    ASSERT_TRUE(clip) << error;
+    auto peak = [&](double from, double to) {
+        float m = 0;
+        for (auto i = static_cast<std::size_t>(from * 8000); i < static_cast<std::size_t>(to * 8000); ++i)
+            m = std::max(m, std::abs(clip->samples()[i]));
+        return m;
+    };
+    EXPECT_EQ(peak(0, 0.1), 0) << "before the first note";
+    EXPECT_EQ(peak(0.1, 0.2), 1) << "the first note at full volume";
+    EXPECT_LT(peak(0.29, 0.3), 0.15f) << "its own release";
+    EXPECT_EQ(peak(0.3, 0.6), 0) << "between the notes";
+    EXPECT_EQ(peak(0.6, 1), 1) << "the second note to the end";
+}
+
 TEST(AudioClipSynth, RejectsBadDescriptionsWithTheKey) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"sound": {}})", "unknown key \"sound\""},
@@ -197,6 +219,8 @@ TEST(AudioClipSynth, RejectsBadDescriptionsWithTheKey) {
         {R"({"synth": {"length": 1, "layers": [{"wave": "organ"}]}})", "synth.layers[0].wave"},
         {R"({"synth": {"length": 1, "layers": [{"frequency": 20000}]}})", "synth.layers[0].frequency"},
         {R"({"synth": {"length": 1, "layers": [{}], "envelope": {"sustain": 2}}})", "synth.envelope.sustain"},
+        {R"({"synth": {"length": 1, "layers": [{"start": 2}]}})", "synth.layers[0].start"},
+        {R"({"synth": {"length": 1, "layers": [{"envelope": {"hold": 1}}]}})", "synth.layers[0].envelope"},
     };
     for (const auto& [json, fragment] : cases) {
         std::string error;
@@ -209,8 +233,8 @@ TEST(AudioClipAsset, ContentSoundsLoadThroughAssets) {
     test::World world;
     RegisterEngineAudio(TypeRegistry::Instance());
     Assets::SetContentRoot(HH_CONTENT_DIR);
-    for (const char* path :
-         {"sounds/typewriter_key.json", "sounds/result_chime.json", "sounds/thunder.json"}) {
+    for (const char* path : {"sounds/typewriter_key.json", "sounds/result_chime.json", "sounds/thunder.json",
+                             "sounds/menu_theme.json", "sounds/menu_tap.json"}) {
         std::string error;
         auto clip = Assets::Load<AudioClip>(path, error);
         ASSERT_TRUE(clip) << path << ": " << error;

@@ -332,11 +332,12 @@ TEST(ButtonControls, MenuPlaysTheMusicAndLoadsTheMainMenuAtOnce) {
         if (music) {
             EXPECT_TRUE(music->isPlaying());
         }
+        // The button leaves the time scale alone; the menu sets it when it starts.
+        EXPECT_EQ(Time::timeScale, 0);
         w.world.Step();
         EXPECT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
         EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
-        // The menu sets the time scale itself when it starts.
-        EXPECT_EQ(Time::timeScale, 0);
+        EXPECT_EQ(Time::timeScale, 1);
         if (music) {
             EXPECT_TRUE(music->isPlaying());
         }

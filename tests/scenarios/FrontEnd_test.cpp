@@ -1,0 +1,184 @@
+// The way a new player goes, through the real program from a fresh data folder: the consent
+// question when it is asked, the logo and loading overlays over the menu, the buttons sliding in,
+// level select with only level 1 open, level 1 won, and on to level select with level 2 open and
+// the strip standing on it; the menu entered again skips the overlays; two quick presses of the
+// back key anywhere open the quit dialogue.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/scenarios/DriveClient.h"
+#include "tests/support/World.h"
+
+namespace hh::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kYes = "ConsentCanvas/ConsentPanel/YesButton";
+constexpr const char* kPlay = "MenuUI/MainMenuPanel/PlayButton";
+constexpr const char* kStrip = "LevelSelectUI/Strip";
+constexpr const char* kSlides = "LevelSelectUI/Strip/Viewport/Content/Slide";
+
+class FrontEnd : public DriveClient {
+public:
+    std::string Scene() { return Ok({{"cmd", "scene"}})["scene"].get<std::string>(); }
+    double TimeScale() { return Ok({{"cmd", "time"}})["timeScale"].get<double>(); }
+    // Answers the consent question when it is asked (with the advertising layer), and goes on.
+    void AnswerConsent() {
+        const json found = Ok({{"cmd", "find"}, {"name", "YesButton"}});
+        for (const json& path : found["paths"])
+            if (path == kYes) {
+                ASSERT_TRUE(Click(kYes));
+            }
+    }
+    double ButtonX(const std::string& path) {
+        return Get(path, "RectTransform", "anchoredPosition")[0].get<double>();
+    }
+    bool Locked(int level) { return Object(kSlides + std::to_string(level))["tag"] == "Locked"; }
+    // Waits in steps of a tenth of a second, at most `seconds`, until the scene is `name`.
+    bool WaitForScene(const std::string& name, double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            if (Scene() == name) return true;
+            Advance(0.1);
+        }
+        return Scene() == name;
+    }
+    void PressBack() {
+        Ok({{"cmd", "key"}, {"key", "Escape"}, {"action", "tap"}});
+        Ok({{"cmd", "step"}, {"frames", 2}});
+    }
+};
+
+TEST(FrontEnd, AFirstStartLeadsThroughTheMenuAndLevelOneToLevelSelectWithLevelTwoOpen) {
+    FrontEnd game;
+    game.Ok({{"cmd", "load"}, {"index", 0}});
+    EXPECT_EQ(game.Scene(), "MainMenu");
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    game.AnswerConsent();
+
+    // The overlays play; the buttons wait off screen until the loading bar ends.
+    EXPECT_TRUE(game.Active("Overlays/LogoOverlay"));
+    EXPECT_TRUE(game.Active("Overlays/LoadingOverlay"));
+    EXPECT_GT(game.ButtonX(kPlay), 0);
+    game.Advance(7.5);
+    EXPECT_FALSE(game.Active("Overlays/LogoOverlay"));
+    EXPECT_FALSE(game.Active("Overlays/LoadingOverlay"));
+    EXPECT_DOUBLE_EQ(game.ButtonX(kPlay), -60);
+    EXPECT_EQ(game.Get("SoundManager", "AudioSource", "isPlaying"), true) << "the music from 6.5 s";
+    const auto firstLog = game.Log();
+    EXPECT_EQ(CountLines(firstLog, "splash ad"), 1);
+    EXPECT_EQ(CountLines(firstLog, "MenuCall1"), 1);
+    EXPECT_EQ(CountLines(firstLog, "interstitial requested for Mainmenu"), 0);
+
+    // Play: level select three seconds later, with level 1 alone open and centred.
+    ASSERT_TRUE(game.Click(kPlay));
+    EXPECT_TRUE(game.Active("MenuUI/LoadingImg"));
+    ASSERT_TRUE(game.WaitForScene("LevelSelect", 4));
+    game.Advance(1);
+    EXPECT_TRUE(game.Active(kStrip));
+    EXPECT_FALSE(game.Locked(1));
+    EXPECT_TRUE(game.Locked(2));
+    EXPECT_TRUE(game.Active(std::string(kSlides) + "2/Lock"));
+    EXPECT_FALSE(game.Click(std::string(kSlides) + "2")) << "a slide beside the centre takes no click";
+    EXPECT_EQ(game.Get("SoundManager", "AudioSource", "isPlaying"), true) << "the music plays on";
+
+    // Level 1, its cutscene watched (the first time it cannot be skipped), then in behind him.
+    ASSERT_TRUE(game.Click(std::string(kSlides) + "1"));
+    EXPECT_EQ(game.Pref("level"), 1);
+    ASSERT_TRUE(game.WaitForScene("GamePlayLevel1", 2));
+    game.Advance(36);
+    ASSERT_TRUE(game.Active("GameUI/ObjectivePanel"));
+    ASSERT_TRUE(game.Click("GameUI/ObjectivePanel/OkButton"));
+    game.Ok({{"cmd", "step"}});
+    EXPECT_EQ(game.Get("SoundManager", "AudioSource", "isPlaying"), false) << "the level stops the music";
+    ASSERT_TRUE(game.WalkTo(0, -12.9));
+    ASSERT_TRUE(game.WalkTo(0, -11));
+    bool wasOutside = false;
+    ASSERT_TRUE(game.WaitForNeighbour(
+        [&](double, double z) {
+            wasOutside = wasOutside || z < -0.5;
+            return wasOutside && z > 1;
+        },
+        60));
+    ASSERT_TRUE(game.WalkTo(0, -4, 10, 0.4, true));
+    game.WalkTo(0, 4, 10, 0.4, true);
+    game.ExpectCompletePanel();
+    EXPECT_EQ(game.Pref("UnlockedLevels"), 2);
+
+    // Next level: level select again, level 2 open and the strip standing on it.
+    ASSERT_TRUE(game.Click("GameUI/LevelCompletePanel/NextLevelButton"));
+    ASSERT_TRUE(game.WaitForScene("LevelSelect", 6));
+    game.Advance(3);
+    EXPECT_FALSE(game.Locked(2));
+    EXPECT_TRUE(game.Locked(3));
+    EXPECT_FALSE(game.Active(std::string(kSlides) + "2/Lock"));
+    EXPECT_NEAR(game.Get(kStrip + std::string("/Scrollbar"), "UIScrollbar", "value").get<double>(), 1.0 / 9,
+                1e-3);
+    EXPECT_EQ(game.Get(std::string(kSlides) + "2", "UIButton", "isInteractable"), true);
+    EXPECT_EQ(game.Get(std::string(kSlides) + "3", "UIButton", "isInteractable"), false);
+}
+
+TEST(FrontEnd, TheMenuEnteredAgainSkipsTheOverlaysAndAsksForTheMenuAdvertisement) {
+    FrontEnd game;
+    game.Ok({{"cmd", "load"}, {"scene", "MainMenu"}});
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    game.AnswerConsent();
+    game.Advance(8);
+    ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/PlayButton"));
+    ASSERT_TRUE(game.WaitForScene("LevelSelect", 4));
+    game.Advance(0.5);
+    game.Log();
+
+    ASSERT_TRUE(game.Click("LevelSelectUI/BackButton"));
+    ASSERT_TRUE(game.WaitForScene("MainMenu", 1));
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_FALSE(game.Active("Overlays/LogoOverlay"));
+    EXPECT_FALSE(game.Active("Overlays/LoadingOverlay"));
+    game.Advance(1);
+    EXPECT_DOUBLE_EQ(game.ButtonX(kPlay), -60);
+    const auto log = game.Log();
+    EXPECT_EQ(CountLines(log, "interstitial requested for Mainmenu"), 1);
+    EXPECT_EQ(CountLines(log, "splash ad"), 0);
+    // One of each single instance: the copies in the scenes entered again removed themselves.
+    EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "SoundManager"}})["paths"].size(), 1u);
+    EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "QuitApp"}})["paths"].size(), 1u);
+    EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "AdsManager"}})["paths"].size(), 1u);
+
+    // The toggle of the menu entered again works the music that stayed.
+    ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/SoundToggle/SoundButton"));
+    EXPECT_EQ(game.Get("SoundManager", "AudioSource", "isPlaying"), false);
+    EXPECT_TRUE(game.Active("MenuUI/MainMenuPanel/SoundToggle/MuteButton"));
+    ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/SoundToggle/MuteButton"));
+    EXPECT_EQ(game.Get("SoundManager", "AudioSource", "isPlaying"), true);
+    EXPECT_TRUE(game.Active("MenuUI/MainMenuPanel/SoundToggle/SoundButton"));
+}
+
+TEST(FrontEnd, TwoQuickBackPressesOpenTheQuitDialogueAndNoGoesBackToTheGame) {
+    FrontEnd game;
+    game.Ok({{"cmd", "load"}, {"scene", "MainMenu"}});
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    game.AnswerConsent();
+    game.Advance(8);
+    game.PressBack();
+    game.Advance(0.5);
+    EXPECT_FALSE(game.Active("QuitApp/ExitPopup")) << "one press does nothing";
+    game.PressBack();
+    game.PressBack();
+    EXPECT_TRUE(game.Active("QuitApp/ExitPopup"));
+    EXPECT_EQ(game.TimeScale(), 0);
+    ASSERT_TRUE(game.Click("QuitApp/ExitPopup/Box/NoButton"));
+    EXPECT_FALSE(game.Active("QuitApp/ExitPopup"));
+    EXPECT_EQ(game.TimeScale(), 1);
+
+    // The menu's exit button asks too; "Yes" ends the program.
+    ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/ExitButton"));
+    EXPECT_TRUE(game.Active("QuitApp/ExitPopup"));
+    const json yes = game.Ok({{"cmd", "click"}, {"path", "QuitApp/ExitPopup/Box/YesButton"}});
+    EXPECT_EQ(yes["clicked"], true);
+    EXPECT_EQ(yes.value("quit", false), true);
+}
+
+}  // namespace
+}  // namespace hh::test
