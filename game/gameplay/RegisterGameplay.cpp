@@ -3,6 +3,7 @@
 #include "game/gameplay/BhandCovering.h"
 #include "game/gameplay/BulletScript.h"
 #include "game/gameplay/ButtonControls.h"
+#include "game/gameplay/CarControl.h"
 #include "game/gameplay/CharacterControl.h"
 #include "game/gameplay/CrossHair.h"
 #include "game/gameplay/DestinationReached.h"
@@ -10,6 +11,7 @@
 #include "game/gameplay/DoorHint.h"
 #include "game/gameplay/DoorSound.h"
 #include "game/gameplay/EndPointCollision.h"
+#include "game/gameplay/FlightScript.h"
 #include "game/gameplay/GenerateEnemies.h"
 #include "game/gameplay/HideBtn.h"
 #include "game/gameplay/HideRayCast.h"
@@ -24,6 +26,7 @@
 #include "game/gameplay/UserIndication.h"
 #include "game/gameplay/glassBreaker.h"
 #include "game/gameplay/lookAt.h"
+#include "game/gameplay/treeChop.h"
 
 namespace hh {
 
@@ -52,6 +55,9 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<BulletScript>("BulletScript");
     registry.Add<ButtonControls>("ButtonControls");
     registry.Add<CrossHair>("CrossHair");
+    registry.Add<CarControl>("CarControl");
+    registry.Add<FlightScript>("FlightScript");
+    registry.Add<treeChop>("treeChop");
 }
 
 }  // namespace hh
