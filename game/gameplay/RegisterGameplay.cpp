@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/RegisterGame.h"
+#include "game/gameplay/AdventureCamera.h"
 #include "game/gameplay/BhandCovering.h"
 #include "game/gameplay/BulletScript.h"
 #include "game/gameplay/ButtonControls.h"
@@ -12,6 +13,7 @@
 #include "game/gameplay/DoorSound.h"
 #include "game/gameplay/EndPointCollision.h"
 #include "game/gameplay/FlightScript.h"
+#include "game/gameplay/FigurePose.h"
 #include "game/gameplay/GenerateEnemies.h"
 #include "game/gameplay/HideBtn.h"
 #include "game/gameplay/HideRayCast.h"
@@ -19,6 +21,7 @@
 #include "game/gameplay/NeighbourHit.h"
 #include "game/gameplay/PLayerHiding.h"
 #include "game/gameplay/PoolManager.h"
+#include "game/gameplay/RootMotionMover.h"
 #include "game/gameplay/RotatorMovement.h"
 #include "game/gameplay/ScriptManager.h"
 #include "game/gameplay/SetHints.h"
@@ -58,6 +61,9 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<CarControl>("CarControl");
     registry.Add<FlightScript>("FlightScript");
     registry.Add<treeChop>("treeChop");
+    registry.Add<RootMotionMover>("RootMotionMover");
+    registry.Add<FigurePose>("FigurePose");
+    registry.Add<AdventureCamera>("AdventureCamera");
 }
 
 }  // namespace hh
