@@ -142,13 +142,14 @@ void CharacterControl::Update() {
 
     ProbeAhead();
     LeaveCar();
-    CoverAndAim();
+    const bool leftCover = CoverAndAim();
 
     if (Input::GetKeyDown(KeyCode::Alpha1) && !usingAxe) StartRoutine(SwapAxe());
     if (Input::GetKeyDown(KeyCode::Alpha2) && !usingRifle) StartRoutine(SwapRifle());
 
-    // Aiming in the open lasts exactly while the button is held.
-    if (usingRifle && !atWall && canRotate && !_run) {
+    // Aiming in the open lasts exactly while the button is held. Leaving cover with H drops the
+    // aim for that frame even with the button still down; holding it aims again from the next.
+    if (!leftCover && usingRifle && !atWall && canRotate && !_run) {
         if (Input::GetMouseButton(1)) rifleAiming = true;
         if (Input::GetMouseButtonUp(1)) rifleAiming = false;
     }
@@ -262,21 +263,24 @@ void CharacterControl::LeaveCar() {
     _getInCar = _getInLowCar = false;
 }
 
-void CharacterControl::CoverAndAim() {
+bool CharacterControl::CoverAndAim() {
     if (Input::GetKeyDown(KeyCode::E) && currentWall) EnterCover(currentWall->transform());
+    bool leftCover = false;
     if (atWall) {
         if (currentWall) transform().SetRotation(currentWall->transform().rotation());
         if (Input::GetKeyDown(KeyCode::H)) {
             atWall = false;
+            leftCover = true;
         } else {
             if (usingRifle) {
                 if (Input::GetMouseButtonDown(1)) rifleAiming = true;
                 if (Input::GetMouseButtonUp(1)) rifleAiming = false;
             }
-            return;
+            return false;
         }
     }
     rifleAiming = false;
+    return leftCover;
 }
 
 void CharacterControl::EnterCover(const Transform& wall) {

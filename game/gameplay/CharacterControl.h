@@ -154,7 +154,8 @@ private:
     void KickDoor(SceneObject& face, int side);
     void MountGlider(SceneObject& glider);
     void LeaveCar();
-    void CoverAndAim();
+    // Cover by E and H, and aiming in cover; true in the frame H leaves it.
+    bool CoverAndAim();
     void hideAllweapon();
     void SetRifleLayerWeight(float weight);
     void SetColliderOn(bool on);
