@@ -63,8 +63,8 @@ void AdventureCamera::LateUpdate() {
     const bool aiming = c && c->rifleAiming;
     const float back = aiming ? aimDistance : (c && c->gliding ? glideDistance : distance);
     const Quaternion view = EulerToQuaternion(Vector3(pitch, yaw, 0));
-    const Vector3 focus = body.position() + Vector3(0, height, 0) +
-                          (aiming ? view * Vector3(shoulder, 0, 0) : Vector3(0));
+    const Vector3 focus =
+        body.position() + Vector3(0, height, 0) + (aiming ? view * Vector3(shoulder, 0, 0) : Vector3(0));
     Vector3 wanted = focus - view * Vector3(0, 0, back);
 
     RaycastHit blocked;

@@ -63,7 +63,8 @@ void CarControl::Start() {
     _animator = GetComponent<AnimationController>();
     objPlayer = SceneObject::FindWithTag("Player");
     CharCtrlScript = objPlayer ? objPlayer->GetComponent<CharacterControl>() : nullptr;
-    if (!CharCtrlScript) WarnOnce("CarControl: no CharacterControl on the object tagged \"Player\"; nobody drives");
+    if (!CharCtrlScript)
+        WarnOnce("CarControl: no CharacterControl on the object tagged \"Player\"; nobody drives");
     if (auto* body = GetComponent<RigidBody>()) {
         const Vector3 centre = body->centerOfMass();
         body->SetCenterOfMass(Vector3(centre.x, centerOfMassY, centre.z));

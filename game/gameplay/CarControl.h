@@ -37,7 +37,7 @@ public:
     static constexpr float kParkedBrakeTorque = 300;  // newton metres
     static constexpr float kMaxSteerDegrees = 25;
     static constexpr float kMaxEnginePitch = 2;
-    static constexpr float kEmissionRate = 10;      // of the exhaust's approach, per second
+    static constexpr float kEmissionRate = 10;  // of the exhaust's approach, per second
     static constexpr float kDragPerSpeed = 1 / 50.0f;
     static constexpr float kClipOverlapSeconds = 0.3f;  // the next engine sound starts this early
 

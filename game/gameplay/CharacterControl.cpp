@@ -133,7 +133,9 @@ void CharacterControl::Update() {
     FaceTheView();
 
     // Vertical aim; held level while the rifle is raised.
-    rotY = rifleAiming ? 0.0f : std::clamp(rotY + Input::GetAxis("Mouse Y") * Time::deltaTime * AimYSpeed, -1.0f, 1.0f);
+    rotY = rifleAiming
+               ? 0.0f
+               : std::clamp(rotY + Input::GetAxis("Mouse Y") * Time::deltaTime * AimYSpeed, -1.0f, 1.0f);
 
     if (isGrounded() && _charCtrl) {
         moveDirection.y -= gravity * Time::deltaTime;
@@ -316,7 +318,8 @@ void CharacterControl::FixedUpdate() {
 
 bool CharacterControl::isGrounded() const {
     RaycastHit hit;
-    return Physics::Raycast(transform().position(), Vector3(0, -1, 0), hit, _distToGround + kGroundSkinMetres);
+    return Physics::Raycast(transform().position(), Vector3(0, -1, 0), hit,
+                            _distToGround + kGroundSkinMetres);
 }
 
 void CharacterControl::OnTriggerEnter(Collider& other) {

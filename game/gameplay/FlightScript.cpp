@@ -39,7 +39,8 @@ void FlightScript::Describe(TypeInfo<FlightScript>& t) {
 void FlightScript::Start() {
     objPlayer = SceneObject::FindWithTag("Player");
     CharCtrlScript = objPlayer ? objPlayer->GetComponent<CharacterControl>() : nullptr;
-    if (!CharCtrlScript) Log("FlightScript: no CharacterControl on the object tagged \"Player\"; nobody flies");
+    if (!CharCtrlScript)
+        Log("FlightScript: no CharacterControl on the object tagged \"Player\"; nobody flies");
 }
 
 bool FlightScript::FlownByPlayer() const {
@@ -85,7 +86,8 @@ void FlightScript::GetLocomotionInput() {
         body.AddTorque(glider.forward() * (-rotSpeed * 2 * horizontal));
         body.AddTorque(glider.up() * (rotSpeed * horizontal));
     }
-    if (rawVertical > deadZone || vertical < -deadZone) body.AddTorque(glider.right() * (rotSpeed / 4 * vertical));
+    if (rawVertical > deadZone || vertical < -deadZone)
+        body.AddTorque(glider.right() * (rotSpeed / 4 * vertical));
 
     // Level out: keep the heading, let go of the bank and the pitch.
     const float heading = QuaternionToEuler(LookRotation(glider.forward())).y;

@@ -19,8 +19,8 @@ class RootMotionMover : public Component {
 public:
     static void Describe(TypeInfo<RootMotionMover>& t);
 
-    float gravity = 9.81f;        // metres per second squared while off the ground
-    float maxFallSpeed = 20;      // metres per second
+    float gravity = 9.81f;    // metres per second squared while off the ground
+    float maxFallSpeed = 20;  // metres per second
 
     void OnAnimatorMove() override;
 

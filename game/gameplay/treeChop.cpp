@@ -44,7 +44,8 @@ void treeChop::Update() {
     Terrain* terrain = Terrain::activeTerrain();
     if (!terrain || !CharCtrlScript) return;
     RaycastHit hit;
-    if (!Physics::Raycast(RayOrigin->position() + Vector3(0, kRayHeight, 0), RayOrigin->forward(), hit, kReachMetres))
+    if (!Physics::Raycast(RayOrigin->position() + Vector3(0, kRayHeight, 0), RayOrigin->forward(), hit,
+                          kReachMetres))
         return;
     if (!hit.collider || hit.collider->gameObject().name != terrain->gameObject().name) return;
     const float ground = terrain->transform().position().y + terrain->SampleHeight(hit.point);
@@ -100,7 +101,8 @@ void treeChop::RemoveTrunkCollider(Terrain& terrain, Vector3 treePosition) {
     for (CapsuleCollider* trunk : terrain.gameObject().GetComponents<CapsuleCollider>()) {
         if (!trunk->enabled()) continue;
         const Vector3 base = ground.TransformPoint(trunk->center);
-        if (glm::distance(Vector3(base.x, 0, base.z), Vector3(treePosition.x, 0, treePosition.z)) <= kTrunkMatchMetres) {
+        if (glm::distance(Vector3(base.x, 0, base.z), Vector3(treePosition.x, 0, treePosition.z)) <=
+            kTrunkMatchMetres) {
             trunk->SetEnabled(false);
             return;
         }

@@ -35,7 +35,7 @@ public:
     static void Describe(TypeInfo<treeChop>& t);
 
     static constexpr float kReachMetres = 1.5f;
-    static constexpr float kRayHeight = 1;            // metres above `RayOrigin`
+    static constexpr float kRayHeight = 1;              // metres above `RayOrigin`
     static constexpr float kAboveGroundMetres = 0.01f;  // a hit this far above the ground is a tree
     static constexpr float kFellSeconds = 4;
     static constexpr float kTrunkMatchMetres = 1;  // a trunk collider this near a felled tree goes with it

@@ -271,7 +271,6 @@ TEST_F(CharacterControlTest, WeaponSwapsTakeHalfASecondAndTheWeaponInHandIsNotDr
     EXPECT_EQ(WeaponParent(0)->gameObject().name, "axeMountPoint");
 }
 
-
 TEST_F(CharacterControlTest, GettingIntoAndOutOfACarTakesFourAndAHalfSecondsEach) {
     for (const bool low : {false, true}) {
         SCOPED_TRACE(low ? "low car" : "car");
