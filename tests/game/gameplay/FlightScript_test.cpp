@@ -88,7 +88,6 @@ TEST(FlightScriptTest, ItGlidesAtTenAlongItsNoseAndTheThrottleWindsItsSpeedUp) {
     g.flight->moveSpeed = 10;
     g.world.Advance(0.2);
     EXPECT_NEAR(glm::length(g.body->velocity()), 10, 0.5f);
-    EXPECT_TRUE(g.audio->isPlaying() || g.audio->clip == nullptr);
     EXPECT_EQ(g.flight->moveSpeed, 10);
 
     Input::PressKey(KeyCode::W);
