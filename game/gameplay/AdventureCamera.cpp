@@ -30,6 +30,9 @@ void AdventureCamera::Describe(TypeInfo<AdventureCamera>& t) {
         .Field("glideDistance", &AdventureCamera::glideDistance)
         .Field("height", &AdventureCamera::height)
         .Field("pitch", &AdventureCamera::pitch)
+        .Field("minPitch", &AdventureCamera::minPitch)
+        .Field("maxPitch", &AdventureCamera::maxPitch)
+        .Field("aimRaise", &AdventureCamera::aimRaise)
         .Field("shoulder", &AdventureCamera::shoulder)
         .Field("degreesPerMouse", &AdventureCamera::degreesPerMouse)
         .Field("follow", &AdventureCamera::follow)
@@ -60,9 +63,10 @@ void AdventureCamera::LateUpdate() {
     }
 
     yaw = WrapDegrees(yaw + Input::GetAxis("Mouse X") * degreesPerMouse);
+    pitch = std::clamp(pitch - Input::GetAxis("Mouse Y") * degreesPerMouse, minPitch, maxPitch);
     const bool aiming = c && c->rifleAiming;
     const float back = aiming ? aimDistance : (c && c->gliding ? glideDistance : distance);
-    const Quaternion view = EulerToQuaternion(Vector3(pitch, yaw, 0));
+    const Quaternion view = EulerToQuaternion(Vector3(aiming ? pitch - aimRaise : pitch, yaw, 0));
     const Vector3 focus =
         body.position() + Vector3(0, height, 0) + (aiming ? view * Vector3(shoulder, 0, 0) : Vector3(0));
     Vector3 wanted = focus - view * Vector3(0, 0, back);
