@@ -24,7 +24,7 @@ public:
     Ref<SceneObject> target;
     float distance = 4.5f;         // metres behind the character
     float aimDistance = 2;         // metres behind while the rifle is raised
-    float glideDistance = 9;       // metres behind a glider
+    float glideDistance = 6;       // metres behind a glider
     float height = 1.7f;           // metres above the feet it looks at
     float pitch = 12;              // degrees down
     float minPitch = -20;          // degrees: looking up at most this far
