@@ -58,7 +58,14 @@ void FlightScript::FixedUpdate() {
 }
 
 void FlightScript::GetLocomotionInput() {
-    RigidBody& body = *GetComponent<RigidBody>();
+    auto* rigidBody = GetComponent<RigidBody>();
+    if (!rigidBody) {
+        if (!reportedNoBody_)
+            Log("FlightScript: the glider \"" + gameObject().Path() + "\" has no RigidBody; it cannot fly");
+        reportedNoBody_ = true;
+        return;
+    }
+    RigidBody& body = *rigidBody;
     Transform& glider = transform();
     auto* source = GetComponent<AudioSource>();
     const float dt = Time::deltaTime;

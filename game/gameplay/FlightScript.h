@@ -45,6 +45,8 @@ public:
 private:
     [[nodiscard]] bool FlownByPlayer() const;
     void GetLocomotionInput();
+
+    bool reportedNoBody_ = false;
 };
 
 }  // namespace hh
