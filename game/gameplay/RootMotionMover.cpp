@@ -26,8 +26,9 @@ void RootMotionMover::OnAnimatorMove() {
     }
     const float dt = Time::deltaTime;
     fallSpeed_ = mover->isGrounded() ? 0.0f : std::min(fallSpeed_ + gravity * dt, maxFallSpeed);
-    // A little downward push even on the ground keeps the feet on it down slopes and steps.
-    mover->Move(delta + Vector3(0, -(fallSpeed_ + 0.5f) * dt, 0));
+    // A downward push even on the ground keeps the feet on it down slopes and steps, and the mover
+    // then knows it stands.
+    mover->Move(delta + Vector3(0, -(fallSpeed_ + kStickToGround) * dt, 0));
 }
 
 }  // namespace hh

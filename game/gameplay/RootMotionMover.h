@@ -19,6 +19,8 @@ class RootMotionMover : public Component {
 public:
     static void Describe(TypeInfo<RootMotionMover>& t);
 
+    static constexpr float kStickToGround = 2;  // metres per second down, on the ground too
+
     float gravity = 9.81f;    // metres per second squared while off the ground
     float maxFallSpeed = 20;  // metres per second
 
