@@ -140,5 +140,61 @@ TEST_F(AdventureScenario, WalkKickDriveChopAndShoot) {
     Mouse(1, "up");
 }
 
+TEST_F(AdventureScenario, VaultClimbGlideAndTakeCover) {
+    // Jump held walking into the low fence vaults it: up, over and down on the far side.
+    Place(0, -2, 0);
+    Key("W", "down");
+    drive.Advance(0.9);
+    Button("Jump", "down");
+    drive.Advance(1.2);
+    Button("Jump", "up");
+    Key("W", "up");
+    drive.Advance(0.5);
+    EXPECT_GT(Z("Player"), 0.5) << "not over the fence";
+    EXPECT_NEAR(drive.Get("Player", "Transform", "position")[1].get<double>(), 0, 0.1);
+    Shot("vaulted");
+
+    // Jump at the ledge's face climbs onto it, 2.5 m up.
+    Place(-14, 10.3, 0);
+    Button("Jump", "down");
+    drive.Advance(2.2);
+    Button("Jump", "up");
+    drive.Advance(0.5);
+    EXPECT_NEAR(drive.Get("Player", "Transform", "position")[1].get<double>(), 2.5, 0.1)
+        << "not on the ledge";
+    Shot("climbed");
+
+    // Up to the glider on top, E, and off it goes; with the throttle on its first knock breaks it.
+    Key("W", "down");
+    for (int i = 0; i < 20 && Character("currGlide").is_null(); ++i) drive.Advance(0.1);
+    Key("W", "up");
+    Key("E", "tap");
+    drive.Advance(1.5);
+    ASSERT_EQ(Character("gliding"), true);
+    EXPECT_EQ(Player(), "Glider/sitPoint/Player");
+    EXPECT_GT(Z("Glider"), 20);
+    Shot("gliding");
+    Key("W", "down");
+    drive.Advance(4);
+    Key("W", "up");
+    drive.Advance(3);
+    EXPECT_EQ(drive.Get("Glider", "FlightScript", "gliderBroken"), true);
+    EXPECT_EQ(Character("gliding"), false);
+    EXPECT_EQ(Player(), "Player");
+    EXPECT_NEAR(drive.Get("Player", "Transform", "position")[1].get<double>(), 0, 0.1)
+        << "the character fell";
+
+    // E 7 m from the cover wall slides into cover at it.
+    Place(-7, 1, 0);
+    Key("E", "tap");
+    drive.Advance(1.5);
+    EXPECT_EQ(Character("atWall"), true);
+    EXPECT_GT(Z("Player"), 6.5);
+    Shot("cover");
+    Key("H", "tap");
+    drive.Advance(0.2);
+    EXPECT_EQ(Character("atWall"), false);
+}
+
 }  // namespace
 }  // namespace hh
