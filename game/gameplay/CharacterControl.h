@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/animation/AnimationController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Types.h"
 #include "game/gameplay/WeaponInfo.h"
 
@@ -16,6 +19,8 @@ class TypeInfo;
 class CharacterMover;
 class SceneObject;
 class Transform;
+class Collider;
+class DoorController;
 
 // The keyboard-and-mouse third-person controller of the adventure levels: it turns input and two
 // short probe rays into state flags (run, crouch, vault, climb, cover, door kick, car, glider, axe
@@ -23,11 +28,19 @@ class Transform;
 // character. Needs an AnimationController and a CharacterMover on its object, the two weapon
 // models in `WeaponList` (axe first, then rifle) and the named mount and holster points.
 //
-// For now this is its state only, so that the parts that read it can be built against it: the
-// crosshair reads `usingRifle`, `rifleAiming`, `_animator` and `currentWeapon`; the spine aiming
-// reads `rifleAiming`; the breakable doors are driven through `currDoor`. The input handling, the
-// probes and the animation hand-over come with the adventure controls and will fill in the hooks
-// without changing these fields.
+// Every frame it reads the axes "Vertical"/"Horizontal", Shift (run), Control (crouch), "Jump", E
+// (interact), H (leave cover), 1 and 2 (axe, rifle) and the right mouse button (aim); it turns the
+// character toward the main camera's view and probes ahead from 1 m above its feet: up to 10 m
+// for a cover wall to slide to, up to 1 m for what the tag of the thing in front offers (an
+// obstacle "wall" to vault, a "jumpUpZone" to climb, a "carDoor", a breakable door's
+// "doorFront"/"doorBack" face, a "glider"). Every physics step the flags go to the animation
+// controller; its states' events call back GetInCar, GetOutCar, TurnOffCollider and
+// TurnOnCollider, and the glider calls GetOfGlider when it crashes.
+//
+// The crosshair reads `usingRifle`, `rifleAiming`, `_animator` and `currentWeapon`; the spine
+// aiming reads `rifleAiming`; the car, the glider and the tree chopping read `driving`,
+// `currCar`, `gliding`, `currGlide`, `usingAxe` and `chopTree`. The object's pivot is at the
+// character's feet: the ground test casts down from there by half the collider's height.
 class CharacterControl : public Component {
 public:
     using WeaponInfo = hh::WeaponInfo;
@@ -106,6 +119,60 @@ public:
     static inline int SlideToCoverState = AnimationController::StringToHash("Base Layer.SprintSlideToCower");
 
     static void ResetStatics();
+
+    static constexpr float kProbeHeight = 1;           // metres above the feet
+    static constexpr float kCoverProbeMetres = 10;     // how far a cover wall is seen
+    static constexpr float kSlideMinMetres = 5;        // a wall nearer than this offers no slide
+    static constexpr float kShortProbeMetres = 1;      // how far obstacles, doors, cars are seen
+    static constexpr float kGroundSkinMetres = 0.05f;  // below the collider's half height
+    static constexpr float kTurnRate = 10;             // of the slerp toward the view, per second
+    static constexpr float kDoorKickSeconds = 0.5f;
+    static constexpr float kSwapSeconds = 0.5f;
+    static constexpr float kSeatSeconds = 4.5f;  // to sit down in a car, and to get out
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // Called by the character's animations at their key moments.
+    void GetInCar();
+    void GetOutCar();
+    void TurnOffCollider();
+    void TurnOnCollider();
+    // Called by the glider when it crashes.
+    void GetOfGlider();
+
+    [[nodiscard]] bool isGrounded() const;
+
+private:
+    void RunBlend(float vertical, float horizontal);
+    void FaceTheView();
+    void ProbeAhead();
+    void ReactToShortProbe(SceneObject& hit);
+    void KickDoor(SceneObject& face, int side);
+    void MountGlider(SceneObject& glider);
+    void LeaveCar();
+    // Cover by E and H, and aiming in cover; true in the frame H leaves it.
+    bool CoverAndAim();
+    void hideAllweapon();
+    void SetRifleLayerWeight(float weight);
+    void SetColliderOn(bool on);
+    void EnterCover(const Transform& wall);
+    // The weapon model of `WeaponList` entry `index`, or null after saying once that it is missing.
+    Transform* WeaponModel(std::size_t index);
+    // Puts the character on `point` (position and rotation) as its child.
+    void SitOn(Transform& point);
+    void WarnOnce(const std::string& line);
+
+    Routine OpenDoor(int side);
+    Routine SwapAxe();
+    Routine SwapRifle();
+    Routine GettingInCar(Ref<SceneObject> car);
+    Routine GettingOutOfCar(Ref<SceneObject> car);
+
+    std::set<std::string> warned_;
 };
 
 }  // namespace hh

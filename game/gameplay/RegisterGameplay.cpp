@@ -1,8 +1,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/RegisterGame.h"
+#include "game/gameplay/AdventureCamera.h"
 #include "game/gameplay/BhandCovering.h"
 #include "game/gameplay/BulletScript.h"
 #include "game/gameplay/ButtonControls.h"
+#include "game/gameplay/CarControl.h"
 #include "game/gameplay/CharacterControl.h"
 #include "game/gameplay/CrossHair.h"
 #include "game/gameplay/DestinationReached.h"
@@ -10,6 +12,8 @@
 #include "game/gameplay/DoorHint.h"
 #include "game/gameplay/DoorSound.h"
 #include "game/gameplay/EndPointCollision.h"
+#include "game/gameplay/FigurePose.h"
+#include "game/gameplay/FlightScript.h"
 #include "game/gameplay/GenerateEnemies.h"
 #include "game/gameplay/HideBtn.h"
 #include "game/gameplay/HideRayCast.h"
@@ -17,6 +21,7 @@
 #include "game/gameplay/NeighbourHit.h"
 #include "game/gameplay/PLayerHiding.h"
 #include "game/gameplay/PoolManager.h"
+#include "game/gameplay/RootMotionMover.h"
 #include "game/gameplay/RotatorMovement.h"
 #include "game/gameplay/ScriptManager.h"
 #include "game/gameplay/SetHints.h"
@@ -24,6 +29,7 @@
 #include "game/gameplay/UserIndication.h"
 #include "game/gameplay/glassBreaker.h"
 #include "game/gameplay/lookAt.h"
+#include "game/gameplay/treeChop.h"
 
 namespace hh {
 
@@ -52,6 +58,12 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<BulletScript>("BulletScript");
     registry.Add<ButtonControls>("ButtonControls");
     registry.Add<CrossHair>("CrossHair");
+    registry.Add<CarControl>("CarControl");
+    registry.Add<FlightScript>("FlightScript");
+    registry.Add<treeChop>("treeChop");
+    registry.Add<RootMotionMover>("RootMotionMover");
+    registry.Add<FigurePose>("FigurePose");
+    registry.Add<AdventureCamera>("AdventureCamera");
 }
 
 }  // namespace hh

@@ -39,6 +39,11 @@ public:
     nlohmann::json Pref(const std::string& key) { return Ok({{"cmd", "prefs.get"}, {"key", key}})["value"]; }
     void Advance(double seconds) { Ok({{"cmd", "advance"}, {"seconds", seconds}}); }
     bool Click(const std::string& path) { return Ok({{"cmd", "click"}, {"path", path}})["clicked"] == true; }
+    // A frame drawn offscreen into the data folder: its file, or "" where no GL context can be made.
+    std::string Screenshot() {
+        const nlohmann::json answer = program_.Ask(R"({"cmd":"screenshot"})");
+        return answer.value("ok", false) ? answer.value("file", std::string()) : std::string();
+    }
     std::vector<std::string> Log() {
         const nlohmann::json answer = Ok({{"cmd", "log"}});
         std::vector<std::string> lines;

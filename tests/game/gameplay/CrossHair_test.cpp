@@ -81,7 +81,8 @@ struct AimWorld {
             weapon->weaponMuzzlePoint = &muzzle->transform();
             character->currentWeapon = weapon;
             character->usingRifle = true;
-            character->rifleAiming = true;
+            // The controller raises the rifle while the right button is held.
+            Input::PressMouse(1);
         }
 
         SceneObject& templates = world.Create("Templates");
@@ -101,7 +102,7 @@ struct AimWorld {
         crossHair->GUICam = guiCam;
         world.Step(2);
     }
-    ~AimWorld() { Input::ReleaseMouse(0); }
+    ~AimWorld() { Input::Reset(); }
 
     // Holds the fire button for `seconds`, recording the time and placement of each shot.
     struct Shot {
@@ -204,7 +205,7 @@ TEST(CrossHair, HoldsFireUnlessEveryConditionHolds) {
         void (*set)(AimWorld&);
     };
     const Case cases[] = {
-        {"rifle not raised", [](AimWorld& w) { w.character->rifleAiming = false; }},
+        {"rifle not raised", [](AimWorld&) { Input::ReleaseMouse(1); }},
         {"empty magazine", [](AimWorld& w) { w.weapon->magazine = 0; }},
         {"no weapon in hand", [](AimWorld& w) { w.character->currentWeapon.reset(); }},
     };

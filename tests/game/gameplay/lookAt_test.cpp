@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/CharacterControl.h"
@@ -15,6 +16,7 @@ namespace {
 struct AimScene : test::ObjectiveWorld {
     AimScene() {
         character = &world.Add<CharacterControl>(*player);
+        character->usingRifle = true;
         player->transform().SetPosition({0, 0, 0});
         spine = &world.Create("Spine", player).transform();
         spine->SetLocalPosition({0, 1.2f, 0});
@@ -44,12 +46,14 @@ struct AimScene : test::ObjectiveWorld {
 
 TEST(LookAtTest, TheSpineAimsWhereTheCameraLooksOnlyWhileTheRifleIsRaised) {
     AimScene s;
-    s.world.Step(3);
+    s.world.Step(120);  // the character has turned to face the view
     EXPECT_GT(s.OffAim(), 10) << "lowered: left as it was";
     const Quaternion posed = s.spine->rotation();
 
-    s.character->rifleAiming = true;
+    // The right button raises the rifle while it is held.
+    Input::PressMouse(1);
     s.world.Step();
+    ASSERT_TRUE(s.character->rifleAiming);
     // The extra turn without offsets is the rotation's own components read as degrees: under one.
     EXPECT_LT(s.OffAim(), 1.5f);
 
@@ -57,7 +61,9 @@ TEST(LookAtTest, TheSpineAimsWhereTheCameraLooksOnlyWhileTheRifleIsRaised) {
     s.world.Step(3);
     EXPECT_NEAR(s.OffAim(), 30, 1.5f) << "aimed again each frame, then turned by the offset";
 
-    s.character->rifleAiming = false;
+    Input::ReleaseMouse(1);
+    s.world.Step();
+    ASSERT_FALSE(s.character->rifleAiming);
     s.spine->SetRotation(posed);
     s.world.Step(2);
     EXPECT_GT(std::abs(glm::dot(s.spine->rotation(), posed)), 1 - 1e-6f);

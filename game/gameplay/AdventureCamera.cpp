@@ -1,0 +1,84 @@
+#include "game/gameplay/AdventureCamera.h"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Physics.h"
+#include "game/gameplay/CharacterControl.h"
+
+namespace hh {
+
+namespace {
+
+constexpr float kWallGapMetres = 0.3f;  // kept between the camera and what blocks its view
+
+}  // namespace
+
+void AdventureCamera::Describe(TypeInfo<AdventureCamera>& t) {
+    t.Field("target", &AdventureCamera::target)
+        .Field("distance", &AdventureCamera::distance)
+        .Field("aimDistance", &AdventureCamera::aimDistance)
+        .Field("glideDistance", &AdventureCamera::glideDistance)
+        .Field("height", &AdventureCamera::height)
+        .Field("pitch", &AdventureCamera::pitch)
+        .Field("minPitch", &AdventureCamera::minPitch)
+        .Field("maxPitch", &AdventureCamera::maxPitch)
+        .Field("aimRaise", &AdventureCamera::aimRaise)
+        .Field("shoulder", &AdventureCamera::shoulder)
+        .Field("degreesPerMouse", &AdventureCamera::degreesPerMouse)
+        .Field("follow", &AdventureCamera::follow)
+        .Field("yaw", &AdventureCamera::yaw);
+}
+
+void AdventureCamera::Start() {
+    if (!target) target = SceneObject::FindWithTag("Player");
+    character_ = target ? target->GetComponent<CharacterControl>() : nullptr;
+    if (!target) Log("AdventureCamera: no target and no object tagged \"Player\"; the camera stays put");
+}
+
+void AdventureCamera::LateUpdate() {
+    if (!target) return;
+    Transform& camera = transform();
+    const Transform& body = target->transform();
+    const CharacterControl* c = character_.Get();
+    const float catchUp = std::clamp(follow * Time::deltaTime, 0.0f, 1.0f);
+
+    // In a car: ride at its camera point, looking at the car.
+    if (c && c->carCamPoint) {
+        const Transform& point = c->carCamPoint->transform();
+        const Transform* car = point.parent();
+        camera.SetPosition(glm::mix(camera.position(), point.position(), catchUp));
+        camera.LookAt((car ? car->position() : body.position()) + Vector3(0, 1, 0));
+        yaw = camera.eulerAngles().y;
+        return;
+    }
+
+    yaw = WrapDegrees(yaw + Input::GetAxis("Mouse X") * degreesPerMouse);
+    pitch = std::clamp(pitch - Input::GetAxis("Mouse Y") * degreesPerMouse, minPitch, maxPitch);
+    const bool aiming = c && c->rifleAiming;
+    const float back = aiming ? aimDistance : (c && c->gliding ? glideDistance : distance);
+    const Quaternion view = EulerToQuaternion(Vector3(aiming ? pitch - aimRaise : pitch, yaw, 0));
+    const Vector3 focus =
+        body.position() + Vector3(0, height, 0) + (aiming ? view * Vector3(shoulder, 0, 0) : Vector3(0));
+    Vector3 wanted = focus - view * Vector3(0, 0, back);
+
+    RaycastHit blocked;
+    const Vector3 toCamera = wanted - focus;
+    const float length = glm::length(toCamera);
+    if (length > 0 && Physics::Raycast(focus, toCamera / length, blocked, length))
+        wanted = focus + toCamera / length * std::max(blocked.distance - kWallGapMetres, 0.2f);
+
+    camera.SetPosition(glm::mix(camera.position(), wanted, catchUp));
+    camera.SetRotation(view);
+}
+
+}  // namespace hh
