@@ -23,7 +23,8 @@ constexpr auto EnumEntries(LightShadows) {
 
 // A light at its object's transform: directional lights shine along the transform's forward from
 // infinitely far; point lights in all directions up to `range` metres; spot lights along forward
-// in a cone of `spotAngle` degrees (full angle) up to `range`. A disabled light gives no light.
+// in a cone of `spotAngle` degrees (full angle) up to `range`, at full strength inside
+// `innerSpotAngle` and fading out from there to the cone's edge. A disabled light gives no light.
 class Light : public Component {
 public:
     static void Describe(TypeInfo<Light>& t);
@@ -33,6 +34,9 @@ public:
     float intensity = 1;
     float range = 10;
     float spotAngle = 30;
+    // Full angle in degrees, 0 to spotAngle; negative (the default) means 80% of spotAngle. A
+    // small inner angle gives a torch's soft-edged pool of light instead of a sharp disc.
+    float innerSpotAngle = -1;
     LightShadows shadows = LightShadows::None;
 
     void OnEnable() override;

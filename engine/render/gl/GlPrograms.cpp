@@ -29,8 +29,8 @@ void main() {
 )";
 
 // Lambert diffuse with a Phong highlight scaled by the glossiness. Point and spot lights fade
-// with distance along RangeAttenuation's curve (LightSelection.cpp); spots fade out over the outer
-// fifth of their cone. Built in variants (LIT, TEXTURED, FOG, and the kinds of the lights in
+// with distance along RangeAttenuation's curve (LightSelection.cpp); spots fade out from their
+// inner angle to the edge of their cone. Built in variants (LIT, TEXTURED, FOG, and the kinds of the lights in
 // LIGHTS) rather than branching on uniforms: a software rasteriser pays for every instruction of
 // every pixel, both sides of a branch included, and reads uniforms at constant indices far faster
 // than through an index.

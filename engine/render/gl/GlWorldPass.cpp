@@ -95,6 +95,7 @@ void GlRenderer::Impl::DrawWorld() {
         s.color = Rgb(l->color) * std::max(l->intensity, 0.0f);
         s.range = l->range;
         s.spotAngle = l->spotAngle;
+        s.innerSpotAngle = l->innerSpotAngle;
         lights.push_back(s);
     }
     stats.lights = static_cast<int>(lights.size());
@@ -328,7 +329,10 @@ void GlRenderer::Impl::DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, b
                 std::copy_n(glm::value_ptr(Vector4(where, 0)), 4, position + 4 * i);
                 std::copy_n(glm::value_ptr(Vector4(l.color, 1 / (range * range))), 4, color + 4 * i);
                 std::copy_n(glm::value_ptr(Vector4(dir, std::cos(half))), 4, spot + 4 * i);
-                spotFade[i] = 1 / std::max(std::cos(half * 0.8f) - std::cos(half), 1e-4f);
+                float inner = l.innerSpotAngle < 0
+                                  ? half * 0.8f
+                                  : glm::radians(std::clamp(l.innerSpotAngle, 0.0f, 179.0f) * 0.5f);
+                spotFade[i] = 1 / std::max(std::cos(std::min(inner, half)) - std::cos(half), 1e-4f);
             }
             auto count = static_cast<GLsizei>(picked.size());
             if (count > 0) {

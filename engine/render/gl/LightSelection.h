@@ -18,7 +18,8 @@ struct SceneLight {
     Vector3 direction{0, 0, 1};  // where it shines (the light's forward)
     Vector3 color{1};            // colour × intensity
     float range = 10;
-    float spotAngle = 30;  // full cone angle, degrees
+    float spotAngle = 30;       // full cone angle, degrees
+    float innerSpotAngle = -1;  // full angle of full strength, degrees; negative: 80% of spotAngle
 };
 
 // The lights that reach a box, at most `max` of them, for one draw: every directional light, then
