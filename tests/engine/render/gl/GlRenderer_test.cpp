@@ -158,7 +158,9 @@ TEST_F(RendererTest, LightsFallOffWithRangeAndConeAndFacing) {
     }
 }
 
-TEST_F(RendererTest, TheTorchConeFadesAtItsEdge) {
+// A torch 10 m before a matte white wall, in the dark, shining straight at it; negative
+// `innerSpotAngle` keeps the light's default.
+Picture TorchOnAWall(float intensity, float innerSpotAngle = -1) {
     GlScene scene;
     scene.AddCamera();
     RenderSettings::Current().ambientLight = {0, 0, 0, 1};
@@ -170,9 +172,14 @@ TEST_F(RendererTest, TheTorchConeFadesAtItsEdge) {
     auto& light = scene.world.Add<Light>(torch);
     light.lightType = LightType::Spot;
     light.spotAngle = 40;
+    light.innerSpotAngle = innerSpotAngle;
     light.range = 30;
-    light.intensity = 1.5f;
-    Picture shot = scene.Shoot();
+    light.intensity = intensity;
+    return scene.Shoot();
+}
+
+TEST_F(RendererTest, TheTorchConeFadesAtItsEdge) {
+    Picture shot = TorchOnAWall(1.5f);
     // Along a row from the middle outwards the light only ever weakens, down to nothing.
     float previous = 2;
     for (int x = 160; x < 320; x += 8) {
@@ -187,27 +194,13 @@ TEST_F(RendererTest, TheTorchConeFadesAtItsEdge) {
 // A spot's inner angle sets where its fade begins: a small one gives a soft pool, one as wide as
 // the cone a hard-edged disc.
 TEST_F(RendererTest, ASpotFadesFromItsInnerAngleToItsEdge) {
-    auto shineAt = [](float innerSpotAngle) {
-        GlScene scene;
-        scene.AddCamera();
-        RenderSettings::Current().ambientLight = {0, 0, 0, 1};
-        scene.AddPlane("Wall", {0, 0, 5}, {-90, 0, 0}, GlScene::MakeMaterial("Standard", {1, 1, 1, 1}))
-            .transform()
-            .SetLocalScale(Vector3(3));
-        SceneObject& torch = scene.world.Create("Torch");
-        torch.transform().SetPosition({0, 0, -5});
-        auto& light = scene.world.Add<Light>(torch);
-        light.lightType = LightType::Spot;
-        light.spotAngle = 40;
-        light.innerSpotAngle = innerSpotAngle;
-        light.range = 30;
-        light.intensity = 1;
-        Picture shot = scene.Shoot();
-        // Halfway from the middle of the pool to its edge.
+    // From the middle of the pool to halfway to its edge.
+    auto fall = [](float innerSpotAngle) {
+        Picture shot = TorchOnAWall(1, innerSpotAngle);
         return Brightness(shot.At(160, 90)) - Brightness(shot.At(160 + 28, 90));
     };
-    const float hard = shineAt(40);
-    const float soft = shineAt(0);
+    const float hard = fall(40);
+    const float soft = fall(0);
     EXPECT_LT(hard, 0.15f) << "full strength across the cone, but for the wall's slant";
     EXPECT_GT(soft, hard + 0.15f) << "already fading halfway out";
 }
