@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimatorControllerAsset.h"
 #include "engine/animation/ClipAnimation.h"
+#include "engine/animation/FigureRig.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace hh {
@@ -11,6 +12,7 @@ namespace hh {
 void RegisterEngineAnimation(TypeRegistry& registry) {
     registry.Add<AnimationController>("AnimationController");
     registry.Add<ClipAnimation>("ClipAnimation");
+    registry.Add<FigureRig>("FigureRig");
     Assets::RegisterLoader<AnimatorControllerAsset>(
         [](const std::string& fullPath, std::string& error) -> std::shared_ptr<Asset> {
             return AnimatorControllerAsset::LoadFile(fullPath, error);

@@ -11,6 +11,9 @@ void Light::Describe(TypeInfo<Light>& t) {
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle)
+        .Field("innerSpotAngle", &Light::innerSpotAngle)
+        .Field("roomCenter", &Light::roomCenter)
+        .Field("roomSize", &Light::roomSize)
         .Field("shadows", &Light::shadows)
         .Property("enabled", &Component::enabled, &Component::SetEnabled);
 }

@@ -6,6 +6,7 @@
 #include "game/gameplay/ButtonControls.h"
 #include "game/gameplay/CarControl.h"
 #include "game/gameplay/CharacterControl.h"
+#include "game/gameplay/ChaseFeedback.h"
 #include "game/gameplay/CrossHair.h"
 #include "game/gameplay/DestinationReached.h"
 #include "game/gameplay/DoorController.h"
@@ -39,6 +40,7 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<DoorController>("DoorController");
     registry.Add<DoorSound>("DoorSound");
     registry.Add<PLayerHiding>("PLayerHiding");
+    registry.Add<ChaseFeedback>("ChaseFeedback");
     registry.Add<HideBtn>("HideBtn");
     registry.Add<HideRayCast>("HideRayCast");
     registry.Add<ScriptManager>("ScriptManager");

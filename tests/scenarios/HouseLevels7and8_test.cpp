@@ -133,6 +133,8 @@ TEST_P(HouseGardenCaught, HurryingPastTheNeighbourFailsTheLevel) {
     game.Walk(hurry.legs[0]);
     if (hurry.opensBackDoor) game.OpenBackDoor();
     game.Walk(hurry.legs[1]);
+    // He has to come within arm's reach: a player who stops where the walk ends is caught there.
+    for (int i = 0; i < 20 && !game.Over(); ++i) game.Advance(0.25);
 
     ASSERT_TRUE(game.Failed()) << game.Where();
     EXPECT_FALSE(game.Complete());

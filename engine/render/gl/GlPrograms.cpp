@@ -29,11 +29,11 @@ void main() {
 )";
 
 // Lambert diffuse with a Phong highlight scaled by the glossiness. Point and spot lights fade
-// with distance along RangeAttenuation's curve (LightSelection.cpp); spots fade out over the outer
-// fifth of their cone. Built in variants (LIT, TEXTURED, FOG, and the kinds of the lights in
-// LIGHTS) rather than branching on uniforms: a software rasteriser pays for every instruction of
-// every pixel, both sides of a branch included, and reads uniforms at constant indices far faster
-// than through an index.
+// with distance along RangeAttenuation's curve (LightSelection.cpp); spots fade out from their
+// inner angle to the edge of their cone. Built in variants (LIT, TEXTURED, FOG, and the kinds of the lights
+// in LIGHTS) rather than branching on uniforms: a software rasteriser pays for every instruction of every
+// pixel, both sides of a branch included, and reads uniforms at constant indices far faster than through an
+// index.
 constexpr const char* kSurfaceFragment = R"(
 const int kMaxLights = 8;
 in vec3 vWorld;
@@ -52,6 +52,8 @@ uniform vec4 uLightPosition[kMaxLights];  // xyz: position, or the direction tow
 uniform vec4 uLightColor[kMaxLights];     // rgb: colour x intensity; w: 1 / range^2
 uniform vec4 uLightSpot[kMaxLights];      // xyz: where a spot shines; w: cosine of its half angle
 uniform float uLightSpotFade[kMaxLights]; // 1 / (cosine of the inner angle - cosine of the half angle)
+uniform vec3 uLightRoomMin[kMaxLights];   // the room a confined light stays in, world space
+uniform vec3 uLightRoomMax[kMaxLights];
 out vec4 fragColor;
 
 vec3 gNormal;
@@ -88,11 +90,34 @@ void Point(int i) {
     Shine(i, l, a);
 }
 
+float Cone(int i, vec3 l) {
+    float t = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpot[i].w) * uLightSpotFade[i], 0.0, 1.0);
+    return t * t;
+}
+
 void Spot(int i) {
     vec3 l;
     float a = Reach(i, l);
-    float t = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpot[i].w) * uLightSpotFade[i], 0.0, 1.0);
-    Shine(i, l, a * t * t);
+    Shine(i, l, a * Cone(i, l));
+}
+
+// 1 inside the light's room (and a hair beyond it, so that a wall's face on the room's boundary
+// is lit), 0 outside.
+float InRoom(int i) {
+    vec3 inside = step(uLightRoomMin[i] - 0.02, vWorld) * step(vWorld, uLightRoomMax[i] + 0.02);
+    return inside.x * inside.y * inside.z;
+}
+
+void RoomPoint(int i) {
+    vec3 l;
+    float a = Reach(i, l) * InRoom(i);
+    Shine(i, l, a);
+}
+
+void RoomSpot(int i) {
+    vec3 l;
+    float a = Reach(i, l) * InRoom(i);
+    Shine(i, l, a * Cone(i, l));
 }
 
 void main() {
@@ -293,7 +318,12 @@ bool SurfaceProgram::Build(const SurfaceVariant& v, std::string& error) {
     if (v.fog) fragment += "#define FOG\n";
     fragment += "#define LIGHT_COUNT " + std::to_string(v.lights.size()) + "\n#define LIGHTS";
     for (std::size_t i = 0; i < v.lights.size(); ++i) {
-        const char* kind = v.lights[i] == 'D' ? "Directional" : v.lights[i] == 'P' ? "Point" : "Spot";
+        const char k = v.lights[i];
+        const char* kind = k == 'D'   ? "Directional"
+                           : k == 'P' ? "Point"
+                           : k == 'S' ? "Spot"
+                           : k == 'p' ? "RoomPoint"
+                                      : "RoomSpot";
         fragment += std::string(" ") + kind + "(" + std::to_string(i) + ");";
     }
     fragment += "\n";
@@ -315,6 +345,8 @@ bool SurfaceProgram::Build(const SurfaceVariant& v, std::string& error) {
     lightColor = program.Uniform("uLightColor");
     lightSpot = program.Uniform("uLightSpot");
     lightSpotFade = program.Uniform("uLightSpotFade");
+    lightRoomMin = program.Uniform("uLightRoomMin");
+    lightRoomMax = program.Uniform("uLightRoomMax");
     return true;
 }
 

@@ -27,7 +27,8 @@ private:
 };
 
 // Which surface program: lit or not, textured or not, fogged or not, and for lit ones the kinds of
-// the lights a draw takes, in order ('D' directional, 'P' point, 'S' spot).
+// the lights a draw takes, in order ('D' directional, 'P' point, 'S' spot; 'p' and 's' for point
+// and spot lights confined to a room).
 struct SurfaceVariant {
     bool lit = false;
     bool textured = false;
@@ -46,7 +47,8 @@ struct SurfaceProgram {
     GLint color = -1, mainTex = -1, emission = -1, shininess = -1, specular = -1, opaque = -1;
     GLint ambient = -1, cameraPosition = -1, fog = -1;
     GLint lightPosition = -1, lightColor = -1, lightSpot = -1, lightSpotFade = -1;
-    int cameraSerial = 0;  // the camera whose uniforms it holds
+    GLint lightRoomMin = -1, lightRoomMax = -1;  // -1 in variants without a confined light
+    int cameraSerial = 0;                        // the camera whose uniforms it holds
     bool Build(const SurfaceVariant& variant, std::string& error);
 };
 

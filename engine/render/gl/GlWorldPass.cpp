@@ -95,6 +95,9 @@ void GlRenderer::Impl::DrawWorld() {
         s.color = Rgb(l->color) * std::max(l->intensity, 0.0f);
         s.range = l->range;
         s.spotAngle = l->spotAngle;
+        s.innerSpotAngle = l->innerSpotAngle;
+        s.confined = l->lightType != LightType::Directional && l->confined();
+        s.room = Bounds{l->roomCenter, glm::abs(l->roomSize) * 0.5f};
         lights.push_back(s);
     }
     stats.lights = static_cast<int>(lights.size());
@@ -272,6 +275,7 @@ void GlRenderer::Impl::DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, b
     GLuint lastVao = 0;
     float position[gl::kMaxLightsPerDraw * 4], color[gl::kMaxLightsPerDraw * 4];
     float spot[gl::kMaxLightsPerDraw * 4], spotFade[gl::kMaxLightsPerDraw];
+    float roomMin[gl::kMaxLightsPerDraw * 3], roomMax[gl::kMaxLightsPerDraw * 3];
     for (const gl::SurfaceDraw& d : draws) {
         const Material& m = *d.material;
         const bool lit = Lit(m);
@@ -283,10 +287,14 @@ void GlRenderer::Impl::DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, b
             picked = gl::PickLights(lights, d.bounds);
             std::stable_sort(picked.begin(), picked.end(),
                              [&](int a, int b) { return lights[a].type < lights[b].type; });
-            for (int i : picked)
-                variant.lights += lights[i].type == LightType::Directional ? 'D'
-                                  : lights[i].type == LightType::Point     ? 'P'
-                                                                           : 'S';
+            for (int i : picked) {
+                const gl::SceneLight& l = lights[i];
+                // Lower case: confined to a room, tested per pixel.
+                const char kind = l.type == LightType::Directional ? 'D'
+                                  : l.type == LightType::Point     ? 'P'
+                                                                   : 'S';
+                variant.lights += l.confined ? static_cast<char>(kind - 'A' + 'a') : kind;
+            }
         }
         gl::SurfaceProgram* wanted = Surface(variant);
         if (!wanted) continue;
@@ -328,7 +336,12 @@ void GlRenderer::Impl::DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, b
                 std::copy_n(glm::value_ptr(Vector4(where, 0)), 4, position + 4 * i);
                 std::copy_n(glm::value_ptr(Vector4(l.color, 1 / (range * range))), 4, color + 4 * i);
                 std::copy_n(glm::value_ptr(Vector4(dir, std::cos(half))), 4, spot + 4 * i);
-                spotFade[i] = 1 / std::max(std::cos(half * 0.8f) - std::cos(half), 1e-4f);
+                float inner = l.innerSpotAngle < 0
+                                  ? half * 0.8f
+                                  : glm::radians(std::clamp(l.innerSpotAngle, 0.0f, 179.0f) * 0.5f);
+                spotFade[i] = 1 / std::max(std::cos(std::min(inner, half)) - std::cos(half), 1e-4f);
+                std::copy_n(glm::value_ptr(l.room.min()), 3, roomMin + 3 * i);
+                std::copy_n(glm::value_ptr(l.room.max()), 3, roomMax + 3 * i);
             }
             auto count = static_cast<GLsizei>(picked.size());
             if (count > 0) {
@@ -336,6 +349,10 @@ void GlRenderer::Impl::DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, b
                 glUniform4fv(program->lightColor, count, color);
                 glUniform4fv(program->lightSpot, count, spot);
                 glUniform1fv(program->lightSpotFade, count, spotFade);
+                if (program->lightRoomMin >= 0) {
+                    glUniform3fv(program->lightRoomMin, count, roomMin);
+                    glUniform3fv(program->lightRoomMax, count, roomMax);
+                }
             }
         }
 

@@ -54,6 +54,7 @@ std::vector<int> PickLights(const std::vector<SceneLight>& lights, const Bounds&
         float distance = DistanceToBox(box, l.position);
         if (distance >= l.range) continue;
         if (l.type == LightType::Spot && !ConeReaches(l, box)) continue;
+        if (l.confined && !l.room.Intersects(box)) continue;
         candidates.push_back({i, brightness * RangeAttenuation(distance, l.range)});
     }
     std::stable_sort(candidates.begin(), candidates.end(),

@@ -18,11 +18,15 @@ struct SceneLight {
     Vector3 direction{0, 0, 1};  // where it shines (the light's forward)
     Vector3 color{1};            // colour × intensity
     float range = 10;
-    float spotAngle = 30;  // full cone angle, degrees
+    float spotAngle = 30;       // full cone angle, degrees
+    float innerSpotAngle = -1;  // full angle of full strength, degrees; negative: 80% of spotAngle
+    bool confined = false;      // lights nothing outside `room`
+    Bounds room;                // world space
 };
 
 // The lights that reach a box, at most `max` of them, for one draw: every directional light, then
-// the point and spot lights whose range reaches the box (and, for spots, whose cone can), brightest
+// the point and spot lights whose range reaches the box (and, for spots, whose cone can, and for
+// a light confined to a room, whose room meets the box), brightest
 // at the box first. Answers indices into `lights`.
 [[nodiscard]] std::vector<int> PickLights(const std::vector<SceneLight>& lights, const Bounds& box,
                                           int max = kMaxLightsPerDraw);

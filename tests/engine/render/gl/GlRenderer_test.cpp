@@ -158,7 +158,9 @@ TEST_F(RendererTest, LightsFallOffWithRangeAndConeAndFacing) {
     }
 }
 
-TEST_F(RendererTest, TheTorchConeFadesAtItsEdge) {
+// A torch 10 m before a matte white wall, in the dark, shining straight at it; negative
+// `innerSpotAngle` keeps the light's default.
+Picture TorchOnAWall(float intensity, float innerSpotAngle = -1) {
     GlScene scene;
     scene.AddCamera();
     RenderSettings::Current().ambientLight = {0, 0, 0, 1};
@@ -170,9 +172,14 @@ TEST_F(RendererTest, TheTorchConeFadesAtItsEdge) {
     auto& light = scene.world.Add<Light>(torch);
     light.lightType = LightType::Spot;
     light.spotAngle = 40;
+    light.innerSpotAngle = innerSpotAngle;
     light.range = 30;
-    light.intensity = 1.5f;
-    Picture shot = scene.Shoot();
+    light.intensity = intensity;
+    return scene.Shoot();
+}
+
+TEST_F(RendererTest, TheTorchConeFadesAtItsEdge) {
+    Picture shot = TorchOnAWall(1.5f);
     // Along a row from the middle outwards the light only ever weakens, down to nothing.
     float previous = 2;
     for (int x = 160; x < 320; x += 8) {
@@ -182,6 +189,60 @@ TEST_F(RendererTest, TheTorchConeFadesAtItsEdge) {
     }
     EXPECT_GT(Brightness(shot.At(160, 90)), 0.5f);
     EXPECT_LT(Brightness(shot.At(319, 90)), 0.01f);
+}
+
+// A spot's inner angle sets where its fade begins: a small one gives a soft pool, one as wide as
+// the cone a hard-edged disc.
+TEST_F(RendererTest, ASpotFadesFromItsInnerAngleToItsEdge) {
+    // From the middle of the pool to halfway to its edge.
+    auto fall = [](float innerSpotAngle) {
+        Picture shot = TorchOnAWall(1, innerSpotAngle);
+        return Brightness(shot.At(160, 90)) - Brightness(shot.At(160 + 28, 90));
+    };
+    const float hard = fall(40);
+    const float soft = fall(0);
+    EXPECT_LT(hard, 0.15f) << "full strength across the cone, but for the wall's slant";
+    EXPECT_GT(soft, hard + 0.15f) << "already fading halfway out";
+}
+
+// A lamp given a room lights nothing outside it, however near: a wall's far side stays dark.
+TEST_F(RendererTest, ALightConfinedToARoomLightsNothingOutsideIt) {
+    struct Case {
+        const char* name;
+        LightType type;
+        Vector3 roomSize;
+        bool rightLit;
+    };
+    const Case cases[] = {
+        {"lamp of the left room", LightType::Point, {10, 10, 10}, false},
+        {"torch of the left room", LightType::Spot, {10, 10, 10}, false},
+        {"lamp without a room", LightType::Point, {0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlScene scene;
+        scene.AddCamera();
+        RenderSettings::Current().ambientLight = {0, 0, 0, 1};
+        auto matte = GlScene::MakeMaterial("Standard", {1, 1, 1, 1});
+        matte->SetFloat("_Glossiness", 0);
+        scene.AddPlane("Wall", {0, 0, 5}, {-90, 0, 0}, matte).transform().SetLocalScale(Vector3(3));
+        SceneObject& lamp = scene.world.Create("Lamp");
+        lamp.transform().SetPosition({0, 0, 1});
+        auto& light = scene.world.Add<Light>(lamp);
+        light.lightType = c.type;
+        light.spotAngle = 120;
+        light.range = 10;
+        // The room ends at x = 0, the middle of the view.
+        light.roomCenter = {-5, 0, 4};
+        light.roomSize = c.roomSize;
+        Picture shot = scene.Shoot();
+        EXPECT_GT(Brightness(shot.Mean({120, 80, 20, 20})), 0.2f);
+        const float right = Brightness(shot.Mean({180, 80, 20, 20}));
+        if (c.rightLit)
+            EXPECT_GT(right, 0.2f);
+        else
+            EXPECT_LT(right, 0.01f);
+    }
 }
 
 TEST_F(RendererTest, EmissionShowsWithoutLight) {

@@ -22,6 +22,12 @@ SceneLight Spot(Vector3 at, Vector3 direction, float angle = 30) {
     return l;
 }
 
+SceneLight InRoom(SceneLight l, Vector3 roomCentre, Vector3 roomSize) {
+    l.confined = true;
+    l.room = Bounds{roomCentre, roomSize * 0.5f};
+    return l;
+}
+
 SceneLight Sun() {
     SceneLight l;
     l.type = LightType::Directional;
@@ -51,6 +57,9 @@ TEST(PickLights, TakesWhatReachesTheBoxBrightestFirstAndDirectionalLightsAlways)
         {"a torch at the box", {Spot({0, 0, -5}, {0, 0, 1})}, {0}},
         {"a torch turned away", {Spot({0, 0, -5}, {0, 0, -1})}, {}},
         {"a torch beside, its narrow cone missing", {Spot({3, 0, -5}, {0, 0, 1}, 10)}, {}},
+        // A lamp kept to the room next door, behind the wall at x = 2.
+        {"a lamp of the next room", {InRoom(Point({3, 0, 0}), {4, 0, 0}, {4, 3, 4})}, {}},
+        {"a lamp of a room the box is in", {InRoom(Point({3, 0, 0}), {2, 0, 0}, {6, 3, 4})}, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
