@@ -13,7 +13,6 @@
 #include "game/gameplay/DoorHint.h"
 #include "game/gameplay/DoorSound.h"
 #include "game/gameplay/EndPointCollision.h"
-#include "game/gameplay/FigurePose.h"
 #include "game/gameplay/FlightScript.h"
 #include "game/gameplay/GenerateEnemies.h"
 #include "game/gameplay/HideBtn.h"
@@ -64,7 +63,6 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<FlightScript>("FlightScript");
     registry.Add<treeChop>("treeChop");
     registry.Add<RootMotionMover>("RootMotionMover");
-    registry.Add<FigurePose>("FigurePose");
     registry.Add<AdventureCamera>("AdventureCamera");
 }
 
