@@ -11,6 +11,7 @@
 #include "game/gameplay/DoorSound.h"
 #include "game/gameplay/EndPointCollision.h"
 #include "game/gameplay/GenerateEnemies.h"
+#include "game/gameplay/GirlFriendController.h"
 #include "game/gameplay/HideBtn.h"
 #include "game/gameplay/HideRayCast.h"
 #include "game/gameplay/NeighbourController.h"
@@ -20,6 +21,7 @@
 #include "game/gameplay/RotatorMovement.h"
 #include "game/gameplay/ScriptManager.h"
 #include "game/gameplay/SetHints.h"
+#include "game/gameplay/ShowForLevels.h"
 #include "game/gameplay/UserButtonInteraction.h"
 #include "game/gameplay/UserIndication.h"
 #include "game/gameplay/glassBreaker.h"
@@ -52,6 +54,8 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<BulletScript>("BulletScript");
     registry.Add<ButtonControls>("ButtonControls");
     registry.Add<CrossHair>("CrossHair");
+    registry.Add<GirlFriendController>("GirlFriendController");
+    registry.Add<ShowForLevels>("ShowForLevels");
 }
 
 }  // namespace hh
