@@ -93,11 +93,9 @@ Routine CutSceneScript::writeText(Ref<UIText> target, std::string line, float wa
     for (std::size_t i = 0; i < line.size(); ++i) {
         typed += line[i];
         target->text = typed;
-        // At least a frame a character, even with no wait set.
-        if (waitSeconds > 0)
-            co_await WaitForRealSeconds(waitSeconds);
-        else
-            co_await NextFrame{};
+        // The real-time wait of WaitForRealSeconds, awaited directly: waiting for a routine's end
+        // costs a frame more, which would halve the typing speed.
+        co_await RealSeconds(waitSeconds);
         if (i + 1 < line.size()) continue;
 
         // The last character: a pause, then the next line or the ending.
