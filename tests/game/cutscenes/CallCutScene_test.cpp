@@ -24,7 +24,8 @@ namespace {
 // the neighbour's copy, and the call itself on an inactive object, as the desk leaves it.
 struct Call {
     Call() {
-        for (const char* name : {"Controls", "PlayerCamera"}) levelObjects.push_back(&game.world.Create(name));
+        for (const char* name : {"Controls", "PlayerCamera"})
+            levelObjects.push_back(&game.world.Create(name));
         callUI = game.Inactive("CallScreen");
         text = &game.world.Add<UIText>(game.world.Create("CallText", callUI));
         light = game.Inactive("PhoneLight");
@@ -74,8 +75,9 @@ TEST(CallCutScene, TheCallHidesTheLevelTypesThreeThoughtsAndCompletesTheLevelAt1
         std::string_view text;
     };
     double now = 1.0 / 32;
-    for (const Line& line : {Line{2.1, CallCutScene::kConversation[0]}, Line{7.1, CallCutScene::kConversation[1]},
-                             Line{12.1, CallCutScene::kConversation[2]}}) {
+    for (const Line& line :
+         {Line{2.1, CallCutScene::kConversation[0]}, Line{7.1, CallCutScene::kConversation[1]},
+          Line{12.1, CallCutScene::kConversation[2]}}) {
         call.game.world.Advance(line.startsAt - 0.05 - now);
         const std::string before = call.text->text;
         call.game.world.Advance(0.1 + AnimateText::kLetterSeconds);

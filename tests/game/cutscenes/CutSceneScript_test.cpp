@@ -27,8 +27,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kDialogueStart = 21.5;
 
 std::shared_ptr<AudioClip> Clip(float seconds) {
-    return std::make_shared<AudioClip>("drop", std::vector<float>(static_cast<std::size_t>(seconds * 100), 0.0f),
-                                       1, 100);
+    return std::make_shared<AudioClip>(
+        "drop", std::vector<float>(static_cast<std::size_t>(seconds * 100), 0.0f), 1, 100);
 }
 
 // The story cutscene's set: the car with the cigarette in it, two cameras, the fade, the phone,

@@ -45,7 +45,8 @@ struct Opening {
         swordClips = &world.Add<ClipAnimation>(sword);
         std::string error;
         swordClips->clips = {AnimationClipAsset::FromJson(
-            Json::parse(R"({"length": 1, "curves": [{"field": "active", "keys": [{"t": 0, "value": true}]}]})"),
+            Json::parse(
+                R"({"length": 1, "curves": [{"field": "active", "keys": [{"t": 0, "value": true}]}]})"),
             "MeleeSwingLeft", error)};
         inHand = Inactive("PhoneInHand", cam);
 
@@ -106,7 +107,8 @@ TEST(LastLevelCutScene, HoldsThePlayerOnTheSpawnPointUntilItEndsWithThePanelAndT
     opening.Begin();
     EXPECT_FALSE(opening.panel->activeSelf());
     test::ExpectNear(opening.player->transform().position(), {-5, -2, 10}, 1e-4f);
-    EXPECT_NEAR(opening.player->transform().localEulerAngles().y, 239, 1e-3) << "-121 degrees, not the spawn's turn";
+    EXPECT_NEAR(opening.player->transform().localEulerAngles().y, 239, 1e-3)
+        << "-121 degrees, not the spawn's turn";
     EXPECT_NEAR(opening.cam->transform().localEulerAngles().y, 60, 1e-3);
 
     struct Moment {
@@ -147,8 +149,8 @@ TEST(LastLevelCutScene, ThePhoneIsThrownAlongItsForwardTurnedByTheCutscenesObjec
         float cutsceneYaw, phoneYaw;
         Vector3 direction;
     };
-    for (const Case& c : {Case{0, 0, {0, 0, 1}}, Case{90, 0, {1, 0, 0}}, Case{90, 90, {0, 0, -1}},
-                          Case{0, 90, {1, 0, 0}}}) {
+    for (const Case& c :
+         {Case{0, 0, {0, 0, 1}}, Case{90, 0, {1, 0, 0}}, Case{90, 90, {0, 0, -1}}, Case{0, 90, {1, 0, 0}}}) {
         SCOPED_TRACE(testing::Message() << c.cutsceneYaw << " / " << c.phoneYaw);
         Opening opening(c.cutsceneYaw);
         opening.phone->transform().SetEulerAngles({0, c.phoneYaw, 0});

@@ -164,14 +164,16 @@ TEST(LightningBolt, WithoutASpotLightTheUsualBoltFlashesTheRestAndTheTwinStops) 
     {
         Storm<LightningStrike> storm(true);
         storm.Run(2.05);
-        EXPECT_TRUE(storm.spotClips->isPlaying("light_intensity")) << "the twin's spot light uses the main clip";
+        EXPECT_TRUE(storm.spotClips->isPlaying("light_intensity"))
+            << "the twin's spot light uses the main clip";
         EXPECT_FALSE(storm.spotClips->isPlaying("light_intensityPoint"));
     }
     {
         Storm<LightningStrike> storm(false);
         storm.Run(2.05);
         EXPECT_TRUE(storm.world.LogHas("Exception in LightningStrike.Update"));
-        EXPECT_TRUE(storm.mainClips->isPlaying()) << "the main light flashed before the spot light was needed";
+        EXPECT_TRUE(storm.mainClips->isPlaying())
+            << "the main light flashed before the spot light was needed";
     }
 }
 
@@ -181,8 +183,8 @@ TEST(UpdateRainPosition, BothEmittersFollowThePlayerHorizontallyAtTheirOwnHeight
         const char* name;
         bool wide, close;
     };
-    for (const Case& c : {Case{"both", true, true}, Case{"no wide rain", false, true},
-                          Case{"no close rain", true, false}}) {
+    for (const Case& c :
+         {Case{"both", true, true}, Case{"no wide rain", false, true}, Case{"no close rain", true, false}}) {
         SCOPED_TRACE(c.name);
         test::World world;
         RegisterGame(TypeRegistry::Instance());
