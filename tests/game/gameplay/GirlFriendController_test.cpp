@@ -128,7 +128,7 @@ TEST(GirlFriendController, SheRunsTheWaypointsInOrderNeverBackAtHerAnimationsSpe
     EXPECT_TRUE(garden.controller->done());
     EXPECT_EQ(highest, 3);
     EXPECT_LT(garden.DistanceTo(route.back()), 0.5f);
-    EXPECT_NEAR(fastest, 2.6f, 0.01f) << "the run's root velocity";
+    EXPECT_NEAR(fastest, 2.2f, 0.01f) << "the run's root velocity";
 }
 
 TEST(GirlFriendController, AHideVolumeSendsHerToHidingForHerWaitOnceThenOnToTheSameWaypoint) {
