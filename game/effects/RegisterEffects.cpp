@@ -7,6 +7,7 @@
 #include "game/effects/LightningStrike.h"
 #include "game/effects/MyColorTweening.h"
 #include "game/effects/MyScreenFade.h"
+#include "game/effects/RainShelter.h"
 #include "game/effects/UpdateRainPosition.h"
 #include "game/effects/myLighteningEffect.h"
 
@@ -22,6 +23,7 @@ void RegisterEffects(TypeRegistry& registry) {
     registry.Add<myLighteningEffect>("myLighteningEffect");
     registry.Add<LightningStrike>("LightningStrike");
     registry.Add<UpdateRainPosition>("UpdateRainPosition");
+    registry.Add<RainShelter>("RainShelter");
 }
 
 }  // namespace hh
