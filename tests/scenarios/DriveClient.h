@@ -47,11 +47,13 @@ public:
     }
 
     // Stores `level`, loads the gameplay scene by its build name (so that a restart finds its
-    // build position), lets it settle half a second and presses OK on the objective panel.
-    void StartLevel(int level, const std::string& scene = "GamePlay") {
+    // build position), lets it settle half a second (and a level's opening cutscene play out, up
+    // to `cutsceneSeconds`, until the objective panel shows) and presses OK on the objective panel.
+    void StartLevel(int level, const std::string& scene = "GamePlay", double cutsceneSeconds = 10) {
         Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
         Ok({{"cmd", "load"}, {"scene", scene}});
         Advance(0.5);
+        for (double t = 0; t < cutsceneSeconds && !Active("GameUI/ObjectivePanel"); t += 0.5) Advance(0.5);
         ASSERT_EQ(Get("GameManager", "ScriptManager", "level"), level);
         ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
         Ok({{"cmd", "step"}});
