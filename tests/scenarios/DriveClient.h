@@ -125,6 +125,25 @@ public:
         return true;
     }
 
+    // One step of a demo script (content/demo/levelN.json), as the program's demo player plays it.
+    void PlayDemoStep(const nlohmann::json& step) {
+        if (step.contains("click")) {
+            EXPECT_TRUE(Click(step["click"].get<std::string>())) << step.dump() << "; " << Where();
+        } else if (step.contains("walk") || step.contains("run")) {
+            const bool run = step.contains("run");
+            const nlohmann::json& to = run ? step["run"] : step["walk"];
+            const bool arrived = WalkTo(to[0].get<double>(), to[1].get<double>(), 30, 0.4, run);
+            // A level that ends as he walks into its point holds him still short of it.
+            EXPECT_TRUE(arrived || Over()) << step.dump() << "; " << Where();
+        } else if (step.contains("wait")) {
+            Advance(step["wait"].get<double>());
+        } else if (step.contains("hide")) {
+            EXPECT_TRUE(Click(step["hide"].get<std::string>())) << step.dump();
+        } else {
+            EXPECT_TRUE(step.contains("say")) << "unknown demo step " << step.dump();
+        }
+    }
+
 private:
     TempFolder data_;
     ProgramProcess program_;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,7 +90,7 @@ TEST(HouseLevel9, GoingStraightToTheStudyIsCaught) {
 // Up the ramp behind her, along the study's north wall; through the door she has opened, down the
 // corridor and the hall to the front door; out of it (unlocked) and through the gate.
 const Route kCellarToStudy = {{-7.9, 9.4}, {-8, 15.3}, {-5.5, 15.3}};
-const Route kStudyToFrontDoor = {{-4.2, 12.1}, {-1.5, 12}, {0, 11}, {0, 1.2}};
+const Route kStudyToFrontDoor = {{-4.8, 12}, {-1.5, 12}, {0, 11}, {0, 1.2}};
 const Route kFrontDoorToGate = {{0, -1.5}, {0, -10}, {0, -13.6}};
 
 TEST(HouseLevel10, AfterTheOpeningThePlayerFollowsNorahOutOfTheHouse) {
@@ -116,6 +117,30 @@ TEST(HouseLevel10, AfterTheOpeningThePlayerFollowsNorahOutOfTheHouse) {
     ASSERT_TRUE(game.Walk(kFrontDoorToGate)) << game.Where() << ", girl at " << game.Girl().dump();
     game.ExpectCompletePanel();
     EXPECT_EQ(game.Get("Levels/Level10/Girl", "GirlFriendController", "isDone"), true) << game.Girl().dump();
+}
+
+// The demo scripts of `play --demo` play each level to its complete panel as they stand.
+TEST(HouseLevels9and10, TheDemoScriptsPlayTheLevelsToTheirEnd) {
+    for (const int level : {9, 10}) {
+        SCOPED_TRACE(level);
+        const std::string path =
+            std::string(HH_CONTENT_DIR) + "/demo/level" + std::to_string(level) + ".json";
+        std::ifstream file(path);
+        ASSERT_TRUE(file) << path;
+        const nlohmann::json demo = nlohmann::json::parse(file, nullptr, true, true);
+        ASSERT_EQ(demo["level"], level);
+
+        Story game;
+        game.Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
+        game.Ok({{"cmd", "load"}, {"scene", demo["scene"].get<std::string>()}});
+        game.Advance(0.5);
+        for (const nlohmann::json& step : demo["steps"]) {
+            game.PlayDemoStep(step);
+            ASSERT_FALSE(game.Failed()) << "at " << step.dump() << "; " << game.Where();
+        }
+        EXPECT_TRUE(game.Complete()) << game.Where();
+        EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel")) << game.Where();
+    }
 }
 
 }  // namespace
