@@ -234,9 +234,9 @@ TEST_F(RendererTest, TheSkyTakesTheSkyboxTint) {
     }
 }
 
-// A sky with a colour of its own takes the tint as a brightness: 0.5 shows the colour, 1 twice it.
+// A sky with a colour of its own takes the tint as an exposure: 0.5 shows the colour, 1 four times it.
 TEST_F(RendererTest, ASkyWithItsOwnColourIsBrightenedByItsTint) {
-    const Color base{0.1f, 0.15f, 0.3f, 1};
+    const Color base{0.02f, 0.03f, 0.06f, 1};
     float brightness[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         GlScene scene;
@@ -247,7 +247,7 @@ TEST_F(RendererTest, ASkyWithItsOwnColourIsBrightenedByItsTint) {
         EXPECT_NEAR(sky.r * base.b, sky.b * base.r, 0.02f) << Describe(sky);
         brightness[i] = Brightness(sky);
     }
-    EXPECT_NEAR(brightness[1], 2 * brightness[0], 0.03f);
+    EXPECT_NEAR(brightness[1], 4 * brightness[0], 0.03f);
 }
 
 TEST_F(RendererTest, FogFadesDistantSurfacesToItsColour) {
