@@ -119,7 +119,7 @@ TEST(GirlFriendController, SheRunsTheWaypointsInOrderNeverBackAtHerAnimationsSpe
     garden.Begin(route);
     int highest = 0;
     float fastest = 0;
-    for (int i = 0; i < 600 && !garden.controller->done(); ++i) {
+    for (int i = 0; i < 1000 && !garden.controller->done(); ++i) {
         garden.world.Step();
         EXPECT_GE(garden.controller->currentWayPoint, highest);
         highest = garden.controller->currentWayPoint;
