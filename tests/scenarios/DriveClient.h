@@ -49,7 +49,7 @@ public:
     // Stores `level`, loads the gameplay scene by its build name (so that a restart finds its
     // build position), lets it settle half a second (and a level's opening cutscene play out, up
     // to `cutsceneSeconds`, until the objective panel shows) and presses OK on the objective panel.
-    void StartLevel(int level, const std::string& scene = "GamePlay", double cutsceneSeconds = 10) {
+    void StartLevel(int level, const std::string& scene = "GamePlay", double cutsceneSeconds = 40) {
         Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
         Ok({{"cmd", "load"}, {"scene", scene}});
         Advance(0.5);

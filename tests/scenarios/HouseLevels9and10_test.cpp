@@ -1,9 +1,9 @@
-// Levels 9 and 10 of the house played on foot through `hushhouse drive`. Level 9: the player waits
-// in the hall while the neighbour looks into the study, slips in behind him once he is back in
-// the dining room, and the phone on the desk starts the call that completes the level (hurrying in
-// at once is caught). Level 10: after its opening cutscene the player follows Norah up from the
-// cellar, through the study door she opens, along the corridor and the hall, out of the front door
-// and to the gate.
+// Levels 9 and 10 of the house played on foot through `hushhouse drive`. Level 9, after the story
+// cutscene in the car that opens it: the player waits in the hall while the neighbour looks into
+// the study, slips in behind him once he is back in the dining room, and the phone on the desk
+// starts the call that completes the level (hurrying in at once is caught). Level 10: after its
+// opening cutscene the player follows Norah up from the cellar, through the study door she opens,
+// along the corridor and the hall, out of the front door and to the gate.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,10 @@ const Route kStudyDoorToDesk = {{-3.8, 12}, {-4.6, 11}, {-5, 10.3}};
 TEST(HouseLevel9, WaitingForTheNeighbourToLeaveTheStudyThePhoneCallCompletesTheLevel) {
     Story game;
     game.StartLevel(9);
+    // The story cutscene in the car has played before the objective: its set is gone and the
+    // storm now strikes round the car.
+    EXPECT_FALSE(game.Object("StoryCutscene").value("activeSelf", true));
+    EXPECT_EQ(game.Get("Storm/Bolt", "myLighteningEffect", "playerObj"), "@StoryCutscene/Car");
     ASSERT_TRUE(game.WaitForNeighbour([](double x, double) { return x < -3.5; }))
         << "he looks into the study";
     ASSERT_TRUE(game.WaitForNeighbour([](double x, double) { return x > 4; })) << "and goes back east";
