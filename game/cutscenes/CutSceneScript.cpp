@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/ui/UIText.h"
+#include "game/RequiredComponent.h"
 #include "game/effects/myLighteningEffect.h"
 
 namespace hh {
@@ -17,12 +18,6 @@ namespace {
 
 constexpr const char* kCursor = "_";
 constexpr float kPauseAfterLineSeconds = 1;
-
-template <class T>
-T& Required(SceneObject& object, const char* type) {
-    if (auto* c = object.GetComponent<T>()) return *c;
-    throw MissingReference("\"" + object.name + "\" has no " + type);
-}
 
 }  // namespace
 
@@ -57,8 +52,8 @@ Routine CutSceneScript::ShowCutScene() {
     co_await Seconds(5);
 
     // 5 s: the image and the player come alive.
-    Required<AnimationController>(*ImageAnim, "AnimationController").SetEnabled(true);
-    Required<AnimationController>(*Player, "AnimationController").SetEnabled(true);
+    RequiredComponent<AnimationController>(*ImageAnim, "AnimationController").SetEnabled(true);
+    RequiredComponent<AnimationController>(*Player, "AnimationController").SetEnabled(true);
     co_await Seconds(1.5f);
 
     // 6.5 s
@@ -66,9 +61,9 @@ Routine CutSceneScript::ShowCutScene() {
     co_await Seconds(10);
 
     // 16.5 s: the cigarette falls where it was.
-    Required<AudioSource>(gameObject(), "AudioSource").Play();
+    RequiredComponent<AudioSource>(gameObject(), "AudioSource").Play();
     CigarettObj->transform().SetParent(nullptr, true);
-    Required<RigidBody>(*CigarettObj, "RigidBody").isKinematic = false;
+    RequiredComponent<RigidBody>(*CigarettObj, "RigidBody").isKinematic = false;
     co_await Seconds(2);
 
     // 18.5 s
@@ -112,7 +107,7 @@ Routine CutSceneScript::writeText(Ref<UIText> target, std::string line, float wa
 }
 
 void CutSceneScript::Ending() {
-    Required<Light>(*LighteningObjs.at(0)->mainLight, "Light").shadows = LightShadows::None;
+    RequiredComponent<Light>(*LighteningObjs.at(0)->mainLight, "Light").shadows = LightShadows::None;
     RainParticles->transform().SetLocalPosition(kRainAfterDialogue);
     for (const auto& object : ObjectsToEnable)
         if (object) object->SetActive(true);

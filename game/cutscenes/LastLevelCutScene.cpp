@@ -7,22 +7,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/RigidBody.h"
+#include "game/RequiredComponent.h"
 #include "kits/fps/FpsInput.h"
 #include "kits/fps/FpsWalker.h"
 #include "kits/fps/MouseLook.h"
 #include "kits/fps/WeaponManager.h"
 
 namespace hh {
-
-namespace {
-
-template <class T>
-T& Required(SceneObject& object, const char* type) {
-    if (auto* c = object.GetComponent<T>()) return *c;
-    throw MissingReference("\"" + object.name + "\" has no " + type);
-}
-
-}  // namespace
 
 void LastLevelCutScene::Describe(TypeInfo<LastLevelCutScene>& t) {
     t.Field("katanaAnim", &LastLevelCutScene::katanaAnim)
@@ -40,10 +31,10 @@ void LastLevelCutScene::Describe(TypeInfo<LastLevelCutScene>& t) {
 void LastLevelCutScene::Start() {
     objPanel->SetActive(false);
     fpsPlayer->SetPosition(spawnPoint->position());
-    Required<FpsWalker>(fpsPlayer->gameObject(), "FpsWalker").SetEnabled(false);
-    Required<FpsInput>(fpsPlayer->gameObject(), "FpsInput").SetEnabled(false);
+    RequiredComponent<FpsWalker>(fpsPlayer->gameObject(), "FpsWalker").SetEnabled(false);
+    RequiredComponent<FpsInput>(fpsPlayer->gameObject(), "FpsInput").SetEnabled(false);
     fpsPlayer->SetLocalEulerAngles(kPlayerEuler);
-    Required<MouseLook>(fpsCam->gameObject(), "MouseLook").SetEnabled(false);
+    RequiredComponent<MouseLook>(fpsCam->gameObject(), "MouseLook").SetEnabled(false);
     fpsCam->SetLocalEulerAngles(kCameraEuler);
     StartRoutine(CutSceneStarts());
 }
@@ -57,23 +48,23 @@ Routine LastLevelCutScene::CutSceneStarts() {
     co_await Seconds(1);
 
     // 2 s: the swing.
-    Required<ClipAnimation>(*katanaAnim, "ClipAnimation").Play(kSwingClip);
+    RequiredComponent<ClipAnimation>(*katanaAnim, "ClipAnimation").Play(kSwingClip);
     co_await Seconds(0.2f);
 
     // 2.2 s: the throw.
     StartRoutine(fpsWeapons->SelectWeapon(0, false, false));
     mobileInHand->SetActive(false);
     mobile->SetActive(true);
-    auto& body = Required<RigidBody>(*mobile, "RigidBody");
+    auto& body = RequiredComponent<RigidBody>(*mobile, "RigidBody");
     body.isKinematic = false;
     body.AddForce(speed * transform().TransformDirection(mobile->transform().forward()), ForceMode::Impulse);
     co_await Seconds(4);
 
     // 6.2 s: back to the player, with the objective up and time stopped.
     fpsCam->SetLocalEulerAngles(Vector3(0));
-    Required<MouseLook>(fpsCam->gameObject(), "MouseLook").SetEnabled(true);
-    Required<FpsInput>(fpsPlayer->gameObject(), "FpsInput").SetEnabled(true);
-    Required<FpsWalker>(fpsPlayer->gameObject(), "FpsWalker").SetEnabled(true);
+    RequiredComponent<MouseLook>(fpsCam->gameObject(), "MouseLook").SetEnabled(true);
+    RequiredComponent<FpsInput>(fpsPlayer->gameObject(), "FpsInput").SetEnabled(true);
+    RequiredComponent<FpsWalker>(fpsPlayer->gameObject(), "FpsWalker").SetEnabled(true);
     objPanel->SetActive(true);
     Time::timeScale = 0;
     Destroy(chacha.Get());
