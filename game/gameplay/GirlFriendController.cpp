@@ -1,6 +1,7 @@
 #include "game/gameplay/GirlFriendController.h"
 
 #include "engine/animation/AnimationController.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -38,6 +39,13 @@ void GirlFriendController::Start() {
 
 void GirlFriendController::Update() {
     if (isHiding || isDone) return;
+    if (WayPoints.empty()) {
+        // A wiring fault: said once, and she stays where she stands.
+        if (!warnedNoRoute_)
+            Log("GirlFriendController: \"" + gameObject().Path() + "\" has no waypoints; she stays put");
+        warnedNoRoute_ = true;
+        return;
+    }
     const Vector3 target = WayPoints.at(static_cast<std::size_t>(currentWayPoint))->position();
     const float distance = glm::length(target - transform().position());
 

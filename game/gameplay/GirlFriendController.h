@@ -61,6 +61,8 @@ public:
 private:
     void StopGirl();
     Routine HideNow();
+
+    bool warnedNoRoute_ = false;
 };
 
 }  // namespace hh

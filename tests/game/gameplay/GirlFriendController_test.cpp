@@ -186,5 +186,13 @@ TEST(GirlFriendController, AnAnimationStandingStillGivesTheAgentNoSpeed) {
     EXPECT_FALSE(garden.controller->done());
 }
 
+TEST(GirlFriendController, WithoutARouteSheStaysWhereSheIsAndItIsSaidOnce) {
+    Garden garden;
+    garden.Begin({});
+    garden.world.Advance(1);
+    EXPECT_LT(garden.DistanceTo({0, 0, 0}), 0.01f);
+    EXPECT_EQ(test::CountLines(garden.world.TakeLog(), "has no waypoints; she stays put"), 1);
+}
+
 }  // namespace
 }  // namespace hh
