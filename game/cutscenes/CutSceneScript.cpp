@@ -77,7 +77,11 @@ Routine CutSceneScript::ShowCutScene() {
     co_await Seconds(2);
 
     // 21.5 s: the dialogue goes on in the typing routines.
-    ConversationTextField->gameObject().transform().parent()->gameObject().SetActive(true);
+    Transform* panel = ConversationTextField->gameObject().transform().parent();
+    if (!panel)
+        throw MissingReference("the dialogue text \"" + ConversationTextField->gameObject().name +
+                               "\" has no panel around it");
+    panel->gameObject().SetActive(true);
     StartRoutine(writeText(ConversationTextField, conversationTexts.at(static_cast<std::size_t>(iterator)),
                            DialogSpeed));
 }
