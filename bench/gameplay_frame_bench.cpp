@@ -1,5 +1,5 @@
 // One frame of a gameplay scene with level 2 started, the test scene (GamePlayTest.json) and the
-// house (GamePlay.json):
+// house (GamePlay.json; also level 8, in the storm):
 // every component's hooks, the physics steps, the navigation crowd, animation, audio and the
 // user interface, as the game runs them. Two moments of the level: the neighbour patrolling his
 // route while the player stands far off, and the neighbour chasing a player in plain sight (his
@@ -39,6 +39,17 @@ void BM_GameplayFramePatrol(benchmark::State& state, const char* scene) {
     RunFrames(state, game.runtime);
 }
 
+// A later level of the house: level 8 has the storm (lightning, two rain emitters over the player)
+// and the neighbour patrolling the garden.
+void BM_GameplayFrameInLevel(benchmark::State& state, const char* scene, int level) {
+    bench::GameRuntime game;
+    if (!game.StartLevel(scene, level, 2)) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    RunFrames(state, game.runtime);
+}
+
 void BM_GameplayFrameChase(benchmark::State& state, const char* scene) {
     bench::GameRuntime game;
     if (!game.StartLevel(scene, 2, 2)) {
@@ -68,6 +79,7 @@ void BM_GameplayFrameChase(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_GameplayFramePatrol, TestScene, "GamePlayTest")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrameChase, TestScene, "GamePlayTest")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFramePatrol, House, "GamePlay")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameInLevel, HouseStormLevel8, "GamePlay", 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hh

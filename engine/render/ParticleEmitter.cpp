@@ -25,6 +25,7 @@ void ParticleEmitter::Describe(TypeInfo<ParticleEmitter>& t) {
         .Field("maxParticles", &ParticleEmitter::maxParticles)
         .Field("gravityModifier", &ParticleEmitter::gravityModifier)
         .Field("shapeAngle", &ParticleEmitter::shapeAngle)
+        .Field("shapeBoxSize", &ParticleEmitter::shapeBoxSize)
         .ReadOnly("isPlaying", &ParticleEmitter::isPlaying)
         .ReadOnly("particleCount", &ParticleEmitter::particleCount)
         .Op("Play", &ParticleEmitter::Play)
@@ -103,6 +104,10 @@ void ParticleEmitter::Spawn() {
     Vector3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
     Particle p;
     p.position = transform().position();
+    if (shapeBoxSize != Vector3(0)) {
+        const Vector3 unit(NextUnit() - 0.5f, NextUnit() - 0.5f, NextUnit() - 0.5f);
+        p.position += transform().rotation() * (unit * shapeBoxSize);
+    }
     p.velocity = transform().rotation() * local * startSpeed;
     p.color = startColor;
     p.size = startSize;

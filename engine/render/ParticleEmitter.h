@@ -22,9 +22,9 @@ struct Particle {
 // A simple particle system (rain, exhaust, sparks): while playing and `emitting`, it releases
 // `rateOverTime` particles a second from its object's position, each flying along the object's
 // forward within a cone of `shapeAngle` degrees at `startSpeed`, pulled down by gravity ×
-// `gravityModifier`, and gone after `startLifetime` seconds. It simulates on the CPU every frame
-// on scaled time (so it freezes at time scale 0); the renderer draws the particles as camera-facing
-// quads of their size and colour.
+// `gravityModifier` (from a point, or anywhere in `shapeBoxSize`), and gone after `startLifetime` seconds. It
+// simulates on the CPU every frame on scaled time (so it freezes at time scale 0); the renderer draws the
+// particles as camera-facing quads of their size and colour.
 //
 // `isPlaying` is true from Play until it has been stopped and its last particle has died. A
 // non-looping emitter stops by itself after `duration` seconds. Its random numbers come from a
@@ -45,6 +45,9 @@ public:
     int maxParticles = 1000;
     float gravityModifier = 0;
     float shapeAngle = 25;
+    // Releases from anywhere in a box of this size (metres, along the object's own axes) centred
+    // on the object, instead of from its position alone: rain over an area.
+    Vector3 shapeBoxSize{0};
 
     void OnEnable() override;
     void OnDisable() override;

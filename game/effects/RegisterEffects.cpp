@@ -4,8 +4,12 @@
 #include "game/effects/ConversationTexts.h"
 #include "game/effects/DecreaseAlpha.h"
 #include "game/effects/IncreaseAlpha.h"
+#include "game/effects/LightningStrike.h"
 #include "game/effects/MyColorTweening.h"
 #include "game/effects/MyScreenFade.h"
+#include "game/effects/RainShelter.h"
+#include "game/effects/UpdateRainPosition.h"
+#include "game/effects/myLighteningEffect.h"
 
 namespace hh {
 
@@ -16,6 +20,10 @@ void RegisterEffects(TypeRegistry& registry) {
     registry.Add<MyColorTweening>("MyColorTweening");
     registry.Add<AnimateText>("AnimateText");
     registry.Add<ConversationTexts>("ConversationTexts");
+    registry.Add<myLighteningEffect>("myLighteningEffect");
+    registry.Add<LightningStrike>("LightningStrike");
+    registry.Add<UpdateRainPosition>("UpdateRainPosition");
+    registry.Add<RainShelter>("RainShelter");
 }
 
 }  // namespace hh

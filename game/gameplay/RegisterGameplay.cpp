@@ -15,6 +15,7 @@
 #include "game/gameplay/EndPointCollision.h"
 #include "game/gameplay/FlightScript.h"
 #include "game/gameplay/GenerateEnemies.h"
+#include "game/gameplay/GirlFriendController.h"
 #include "game/gameplay/HideBtn.h"
 #include "game/gameplay/HideRayCast.h"
 #include "game/gameplay/NeighbourController.h"
@@ -25,6 +26,7 @@
 #include "game/gameplay/RotatorMovement.h"
 #include "game/gameplay/ScriptManager.h"
 #include "game/gameplay/SetHints.h"
+#include "game/gameplay/ShowForLevels.h"
 #include "game/gameplay/UserButtonInteraction.h"
 #include "game/gameplay/UserIndication.h"
 #include "game/gameplay/glassBreaker.h"
@@ -64,6 +66,8 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<treeChop>("treeChop");
     registry.Add<RootMotionMover>("RootMotionMover");
     registry.Add<AdventureCamera>("AdventureCamera");
+    registry.Add<GirlFriendController>("GirlFriendController");
+    registry.Add<ShowForLevels>("ShowForLevels");
 }
 
 }  // namespace hh

@@ -52,11 +52,13 @@ public:
     }
 
     // Stores `level`, loads the gameplay scene by its build name (so that a restart finds its
-    // build position), lets it settle half a second and presses OK on the objective panel.
-    void StartLevel(int level, const std::string& scene = "GamePlay") {
+    // build position), lets it settle half a second (and a level's opening cutscene play out, up
+    // to `cutsceneSeconds`, until the objective panel shows) and presses OK on the objective panel.
+    void StartLevel(int level, const std::string& scene = "GamePlay", double cutsceneSeconds = 40) {
         Ok({{"cmd", "prefs.set"}, {"key", "level"}, {"value", level}});
         Ok({{"cmd", "load"}, {"scene", scene}});
         Advance(0.5);
+        for (double t = 0; t < cutsceneSeconds && !Active("GameUI/ObjectivePanel"); t += 0.5) Advance(0.5);
         ASSERT_EQ(Get("GameManager", "ScriptManager", "level"), level);
         ASSERT_TRUE(Click("GameUI/ObjectivePanel/OkButton"));
         Ok({{"cmd", "step"}});
@@ -126,6 +128,25 @@ public:
         for (const auto& [x, z] : points)
             if (!WalkTo(x, z, secondsEach)) return false;
         return true;
+    }
+
+    // One step of a demo script (content/demo/levelN.json), as the program's demo player plays it.
+    void PlayDemoStep(const nlohmann::json& step) {
+        if (step.contains("click")) {
+            EXPECT_TRUE(Click(step["click"].get<std::string>())) << step.dump() << "; " << Where();
+        } else if (step.contains("walk") || step.contains("run")) {
+            const bool run = step.contains("run");
+            const nlohmann::json& to = run ? step["run"] : step["walk"];
+            const bool arrived = WalkTo(to[0].get<double>(), to[1].get<double>(), 30, 0.4, run);
+            // A level that ends as he walks into its point holds him still short of it.
+            EXPECT_TRUE(arrived || Over()) << step.dump() << "; " << Where();
+        } else if (step.contains("wait")) {
+            Advance(step["wait"].get<double>());
+        } else if (step.contains("hide")) {
+            EXPECT_TRUE(Click(step["hide"].get<std::string>())) << step.dump();
+        } else {
+            EXPECT_TRUE(step.contains("say")) << "unknown demo step " << step.dump();
+        }
     }
 
 private:

@@ -23,23 +23,7 @@ const std::string kInteract = "GameUI/Controls/InteractButton";
 
 class HouseDrive : public DriveClient {
 public:
-    // One step of a demo script, as the program's demo player plays it.
-    void Play(const json& step) {
-        if (step.contains("click")) {
-            EXPECT_TRUE(Click(step["click"].get<std::string>())) << step.dump() << "; " << Where();
-        } else if (step.contains("walk") || step.contains("run")) {
-            const bool run = step.contains("run");
-            const json& to = run ? step["run"] : step["walk"];
-            EXPECT_TRUE(WalkTo(to[0].get<double>(), to[1].get<double>(), 30, 0.4, run))
-                << step.dump() << "; " << Where();
-        } else if (step.contains("wait")) {
-            Advance(step["wait"].get<double>());
-        } else if (step.contains("hide")) {
-            EXPECT_TRUE(Click(step["hide"].get<std::string>())) << step.dump();
-        } else {
-            EXPECT_TRUE(step.contains("say")) << "unknown demo step " << step.dump();
-        }
-    }
+    void Play(const json& step) { PlayDemoStep(step); }
 };
 
 TEST(HouseLevel2, TheDemoSlipsIntoTheLivingRoomAndLooksThroughThePictures) {

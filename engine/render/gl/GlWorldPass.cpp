@@ -371,6 +371,14 @@ void GlRenderer::Impl::DrawSky(const Matrix4& viewProjection) {
     Color tint = material && material->HasProperty("_Tint") ? material->GetColor("_Tint")
                  : material                                 ? material->color
                                                             : Color{0.5f, 0.5f, 0.5f, 1};
+    // A sky with its own colour takes "_Tint" as an exposure around it: 0.5 leaves it as it is, and
+    // each channel's brightness goes with the square of twice the tint, so a lightning flash to
+    // white makes a night sky four times as bright. Without one the tint is the colour.
+    if (material && material->HasProperty("_SkyColor")) {
+        const Color base = material->GetColor("_SkyColor");
+        auto exposed = [](float colour, float t) { return colour * (2 * t) * (2 * t); };
+        tint = Color{exposed(base.r, tint.r), exposed(base.g, tint.g), exposed(base.b, tint.b), 1};
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

@@ -295,6 +295,22 @@ TEST_F(RendererTest, TheSkyTakesTheSkyboxTint) {
     }
 }
 
+// A sky with a colour of its own takes the tint as an exposure: 0.5 shows the colour, 1 four times it.
+TEST_F(RendererTest, ASkyWithItsOwnColourIsBrightenedByItsTint) {
+    const Color base{0.02f, 0.03f, 0.06f, 1};
+    float brightness[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        GlScene scene;
+        scene.AddCamera({0, 0, -5}, CameraClearFlags::Skybox);
+        RenderSettings::skybox().SetColor("_SkyColor", base);
+        RenderSettings::skybox().SetColor("_Tint", i == 0 ? Color{0.5f, 0.5f, 0.5f, 1} : Color{1, 1, 1, 1});
+        Color sky = scene.Shoot().Mean({0, 100, 40, 40});
+        EXPECT_NEAR(sky.r * base.b, sky.b * base.r, 0.02f) << Describe(sky);
+        brightness[i] = Brightness(sky);
+    }
+    EXPECT_NEAR(brightness[1], 4 * brightness[0], 0.03f);
+}
+
 TEST_F(RendererTest, FogFadesDistantSurfacesToItsColour) {
     GlScene scene;
     scene.AddCamera();
