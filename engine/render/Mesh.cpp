@@ -103,27 +103,41 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
         anyUVs = anyUVs || !piece.mesh->uv_.empty();
     }
 
-    std::vector<Vector3> vertices, normals;
-    std::vector<Vector2> uv;
-    std::vector<std::vector<int>> subMeshes(mergeSubMeshes ? 1 : used.size());
+    // Sized once, then filled piece by piece: combining is a copy with a matrix on the way, and
+    // growing the arrays as it goes would copy everything again.
+    std::size_t vertexTotal = 0;
+    std::vector<std::size_t> indexTotals(mergeSubMeshes ? 1 : used.size(), 0);
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        vertexTotal += used[k]->mesh->vertices_.size();
+        indexTotals[mergeSubMeshes ? 0 : k] += used[k]->mesh->subMeshes_[used[k]->subMeshIndex].size();
+    }
+    std::vector<Vector3> vertices(vertexTotal), normals(anyNormals ? vertexTotal : 0);
+    std::vector<Vector2> uv(anyUVs ? vertexTotal : 0);
+    std::vector<std::vector<int>> subMeshes(indexTotals.size());
+    for (std::size_t s = 0; s < subMeshes.size(); ++s) subMeshes[s].reserve(indexTotals[s]);
+    std::size_t offset = 0;
     for (std::size_t k = 0; k < used.size(); ++k) {
         const CombineInstance& piece = *used[k];
         const Mesh& m = *piece.mesh;
         const Matrix4 place = useMatrices ? piece.transform : Matrix4(1);
         const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
-        const int offset = static_cast<int>(vertices.size());
         const std::size_t count = m.vertices_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            vertices.push_back(Vector3(place * Vector4(m.vertices_[i], 1)));
-            if (anyNormals) {
-                Vector3 nrm = i < m.normals_.size() ? turn * m.normals_[i] : Vector3(0);
+        Vector3* outVertex = vertices.data() + offset;
+        for (std::size_t i = 0; i < count; ++i) outVertex[i] = Vector3(place * Vector4(m.vertices_[i], 1));
+        if (anyNormals) {
+            Vector3* outNormal = normals.data() + offset;
+            const std::size_t given = std::min(count, m.normals_.size());
+            for (std::size_t i = 0; i < given; ++i) {
+                Vector3 nrm = turn * m.normals_[i];
                 float len = glm::length(nrm);
-                normals.push_back(len > 0 ? nrm / len : Vector3(0));
+                outNormal[i] = len > 0 ? nrm / len : Vector3(0);
             }
-            if (anyUVs) uv.push_back(i < m.uv_.size() ? m.uv_[i] : Vector2(0));
         }
+        if (anyUVs) std::copy_n(m.uv_.begin(), std::min(count, m.uv_.size()), uv.begin() + offset);
         auto& target = subMeshes[mergeSubMeshes ? 0 : k];
-        for (int index : m.subMeshes_[piece.subMeshIndex]) target.push_back(index + offset);
+        const int first = static_cast<int>(offset);
+        for (int index : m.subMeshes_[piece.subMeshIndex]) target.push_back(index + first);
+        offset += count;
     }
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);

@@ -1,11 +1,18 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/RegisterGame.h"
 #include "game/effects/AnimateText.h"
+#include "game/effects/CaptureScreen.h"
+#include "game/effects/CombineMesh.h"
+#include "game/effects/CombineMeshes.h"
 #include "game/effects/ConversationTexts.h"
 #include "game/effects/DecreaseAlpha.h"
 #include "game/effects/IncreaseAlpha.h"
 #include "game/effects/MyColorTweening.h"
 #include "game/effects/MyScreenFade.h"
+#include "game/effects/ShowcaseCamera.h"
+#include "game/effects/ShowcaseTouchInput.h"
+#include "game/effects/TouchHandler.h"
+#include "game/effects/WheelAlignment_Script.h"
 
 namespace hh {
 
@@ -16,6 +23,13 @@ void RegisterEffects(TypeRegistry& registry) {
     registry.Add<MyColorTweening>("MyColorTweening");
     registry.Add<AnimateText>("AnimateText");
     registry.Add<ConversationTexts>("ConversationTexts");
+    registry.Add<CombineMeshes>("CombineMeshes");
+    registry.Add<CombineMesh>("CombineMesh");
+    registry.Add<CaptureScreen>("CaptureScreen");
+    registry.Add<TouchHandler>("TouchHandler");
+    registry.Add<ShowcaseCamera>("ShowcaseCamera");
+    registry.Add<ShowcaseTouchInput>("ShowcaseTouchInput");
+    registry.Add<WheelAlignment_Script>("WheelAlignment_Script");
 }
 
 }  // namespace hh
