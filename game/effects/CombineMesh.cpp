@@ -1,5 +1,6 @@
 #include "game/effects/CombineMesh.h"
 
+#include <algorithm>
 #include <glm/matrix.hpp>
 #include <memory>
 #include <string>
@@ -65,18 +66,28 @@ void CombineMesh::Start() {
     auto* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = self.AddComponent<MeshRenderer>();
 
+    // Count first, so that every array is made once at its full size.
     std::size_t vertexTotal = 0;
-    for (MeshFilter* f : filters) vertexTotal += f->sharedMesh->vertices().size();
+    std::vector<std::size_t> indexTotals(materials.size(), 0);
+    std::vector<int> subMeshOf;
+    for (MeshFilter* f : filters) {
+        std::shared_ptr<Material> own = f->GetComponent<MeshRenderer>()->material();
+        subMeshOf.push_back(own ? std::max(indexOf(own->name), 0) : 0);
+        vertexTotal += f->sharedMesh->vertices().size();
+        for (int s = 0; s < f->sharedMesh->subMeshCount(); ++s)
+            indexTotals[subMeshOf.back()] += f->sharedMesh->GetTriangles(s).size();
+    }
+    for (std::size_t k = 0; k < subMeshes.size(); ++k) subMeshes[k].triangles.reserve(indexTotals[k]);
     std::vector<Vector3> positions(vertexTotal), normals(vertexTotal);
     std::vector<Vector2> uv(vertexTotal);
 
     // Copy each piece into this object's space.
     const Matrix4 worldToLocal = transform().worldToLocalMatrix();
     std::size_t vertexOffset = 0;
-    for (MeshFilter* f : filters) {
+    for (std::size_t n = 0; n < filters.size(); ++n) {
+        MeshFilter* f = filters[n];
         const Mesh& mesh = *f->sharedMesh;
-        std::shared_ptr<Material> own = f->GetComponent<MeshRenderer>()->material();
-        const int k = own ? std::max(indexOf(own->name), 0) : 0;
+        const int k = subMeshOf[n];
         const Matrix4 place = worldToLocal * f->transform().localToWorldMatrix();
         const std::size_t count = mesh.vertices().size();
         for (std::size_t j = 0; j < count; ++j)
@@ -94,7 +105,6 @@ void CombineMesh::Start() {
         const int first = static_cast<int>(vertexOffset);
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             const std::vector<int>& indices = mesh.GetTriangles(s);
-            target.reserve(target.size() + indices.size());
             if (mirrored) {
                 for (auto it = indices.rbegin(); it != indices.rend(); ++it) target.push_back(*it + first);
             } else {
