@@ -50,7 +50,7 @@ void PlacePlayer(benchmark::State& state, HouseBench& b) {
 
 void RunFrames(benchmark::State& state, HouseBench& b) {
     PlacePlayer(state, b);
-    double simulation = 0, draw = 0;
+    double simulation = 0, draw = 0, drawCalls = 0, triangles = 0;
     int frame = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -63,12 +63,15 @@ void RunFrames(benchmark::State& state, HouseBench& b) {
         auto drawn = std::chrono::steady_clock::now();
         simulation += bench::Milliseconds(simulated - start);
         draw += bench::Milliseconds(drawn - simulated);
+        drawCalls += b.gl.renderer->stats().drawCalls;
+        triangles += b.gl.renderer->stats().triangles;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["simulation_ms"] = simulation / n;
     state.counters["draw_ms"] = draw / n;
-    state.counters["draw_calls"] = b.gl.renderer->stats().drawCalls;
-    state.counters["triangles"] = b.gl.renderer->stats().triangles;
+    // Averaged over the frames: the view sweeps, and the last frame alone says little.
+    state.counters["draw_calls"] = drawCalls / n;
+    state.counters["triangles"] = triangles / n;
 }
 
 void BM_HouseFrame(benchmark::State& state) {
