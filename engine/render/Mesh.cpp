@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
-#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -135,7 +134,7 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
     for (std::size_t s = 0; s < subMeshes.size(); ++s) subMeshes[s].resize(indexTotals[s]);
     std::vector<std::size_t> indexOffsets(subMeshes.size(), 0);
 
-    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    Vector3 lo(0), hi(0);
     std::size_t offset = 0;
     for (std::size_t k = 0; k < used.size(); ++k) {
         const CombineInstance& piece = *used[k];
@@ -148,12 +147,7 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
 
         const Vector3* inVertex = m.vertices_.data();
         Vector3* outVertex = vertices.data() + offset;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Vector3 p = linear * inVertex[i] + move;
-            outVertex[i] = p;
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
+        for (std::size_t i = 0; i < count; ++i) outVertex[i] = linear * inVertex[i] + move;
         if (anyNormals) {
             const Vector3* inNormal = m.normals_.data();
             Vector3* outNormal = normals.data() + offset;
@@ -178,6 +172,21 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
         for (std::size_t i = 0; i < source.size(); ++i) target[i] = source[i] + first;
         indexOffsets[s] += source.size();
         offset += count;
+    }
+    // The box in a pass of its own over the floats: kept apart from the copy, the comparisons do
+    // not hold up the arithmetic.
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "a position is three floats, back to back");
+    if (vertexTotal > 0) {
+        const float* f = &vertices[0].x;
+        float low[3] = {f[0], f[1], f[2]}, high[3] = {f[0], f[1], f[2]};
+        for (std::size_t i = 0; i < 3 * vertexTotal; i += 3) {
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], f[i + c]);
+                high[c] = std::max(high[c], f[i + c]);
+            }
+        }
+        lo = Vector3(low[0], low[1], low[2]);
+        hi = Vector3(high[0], high[1], high[2]);
     }
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
