@@ -2,7 +2,9 @@
 // renderer: level 2 of content/scenes/GamePlay.json started, the neighbour on his rounds, the
 // night's lamps and the game's canvas, the player turning on the spot. BM_HouseFrame is the
 // runtime's frame plus drawing, with the GPU waited for; its counters split it into
-// simulation_ms and draw_ms.
+// simulation_ms and draw_ms. The house's rooms are combined into a mesh a material when the scene
+// starts (CombineMeshes); BM_HouseFrameUncombined, run after it, takes the combinations away and
+// switches the pieces' own renderers back on, for the same frame drawn piece by piece.
 //
 // With Mesa's software renderer the figures depend on its threads: two (LP_NUM_THREADS=2) unless
 // the environment says otherwise, as in render_bench.
@@ -11,12 +13,15 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "bench/GameRuntime.h"
 #include "bench/OffscreenGl.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/effects/CombineMeshes.h"
 
 namespace hh {
 namespace {
@@ -36,13 +41,16 @@ HouseBench& Bench() {
     return bench;
 }
 
-void BM_HouseFrame(benchmark::State& state) {
-    HouseBench& b = Bench();
-    if (!b.player) {
-        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
-        return;
-    }
-    double simulation = 0, draw = 0;
+// Where the player looks from: 0, the level's start in the street; 1, the hall, looking through
+// the house towards the corridor, where most of the house is in view.
+void PlacePlayer(benchmark::State& state, HouseBench& b) {
+    static const Vector3 start = b.player->transform().position();
+    b.player->transform().SetPosition(state.range(0) == 1 ? Vector3(0, 1, 2) : start);
+}
+
+void RunFrames(benchmark::State& state, HouseBench& b) {
+    PlacePlayer(state, b);
+    double simulation = 0, draw = 0, drawCalls = 0, triangles = 0;
     int frame = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -55,14 +63,51 @@ void BM_HouseFrame(benchmark::State& state) {
         auto drawn = std::chrono::steady_clock::now();
         simulation += bench::Milliseconds(simulated - start);
         draw += bench::Milliseconds(drawn - simulated);
+        drawCalls += b.gl.renderer->stats().drawCalls;
+        triangles += b.gl.renderer->stats().triangles;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["simulation_ms"] = simulation / n;
     state.counters["draw_ms"] = draw / n;
-    state.counters["draw_calls"] = b.gl.renderer->stats().drawCalls;
-    state.counters["triangles"] = b.gl.renderer->stats().triangles;
+    // Averaged over the frames: the view sweeps, and the last frame alone says little.
+    state.counters["draw_calls"] = drawCalls / n;
+    state.counters["triangles"] = triangles / n;
 }
-BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HouseFrame(benchmark::State& state) {
+    HouseBench& b = Bench();
+    if (!b.player) {
+        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
+        return;
+    }
+    RunFrames(state, b);
+}
+BENCHMARK(BM_HouseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HouseFrameUncombined(benchmark::State& state) {
+    HouseBench& b = Bench();
+    if (!b.player) {
+        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
+        return;
+    }
+    static bool undone = false;
+    for (CombineMeshes* combining : b.game.runtime.FindObjectsOfType<CombineMeshes>()) {
+        if (undone) break;
+        std::vector<MeshRenderer*> renderers;
+        combining->gameObject().GetComponentsInChildren(renderers);
+        for (MeshRenderer* r : renderers) {
+            if (r->gameObject().name == CombineMeshes::kChildName) {
+                b.game.runtime.Destroy(&r->gameObject());
+            } else {
+                r->SetEnabled(true);
+            }
+        }
+    }
+    undone = true;
+    b.game.runtime.Step();
+    RunFrames(state, b);
+}
+BENCHMARK(BM_HouseFrameUncombined)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace hh

@@ -269,6 +269,7 @@ SceneObject* Runtime::CloneTree(const SceneObject& original, SceneObject* parent
     copy.tag = original.tag;
     copy.layer = original.layer;
     copy.navStatic = original.navStatic;
+    copy.isStatic = original.isStatic;
     copy.activeSelf_ = original.activeSelf_;
     copy.transform_->localPosition_ = original.transform_->localPosition_;
     copy.transform_->localRotation_ = original.transform_->localRotation_;

@@ -24,6 +24,7 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
     bool navStatic = false;  // its colliders feed the navigation bake
+    bool isStatic = false;   // promised never to move (a combined mesh is baked into place)
 
     ~SceneObject() override;
 

@@ -103,34 +103,97 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
         anyUVs = anyUVs || !piece.mesh->uv_.empty();
     }
 
-    std::vector<Vector3> vertices, normals;
-    std::vector<Vector2> uv;
-    std::vector<std::vector<int>> subMeshes(mergeSubMeshes ? 1 : used.size());
+    // Sized once, then filled piece by piece: combining is a copy with a matrix on the way, and
+    // growing the arrays as it goes would copy everything again. This mesh's own arrays are
+    // reused (their memory is already there) unless it is one of the pieces.
+    std::size_t vertexTotal = 0;
+    std::vector<std::size_t> indexTotals(mergeSubMeshes ? 1 : used.size(), 0);
+    bool aliased = false;
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        vertexTotal += used[k]->mesh->vertices_.size();
+        indexTotals[mergeSubMeshes ? 0 : k] += used[k]->mesh->subMeshes_[used[k]->subMeshIndex].size();
+        aliased = aliased || used[k]->mesh.get() == this;
+    }
+    std::vector<Vector3> ownVertices, ownNormals;
+    std::vector<Vector2> ownUV;
+    std::vector<std::vector<int>> ownSubMeshes;
+    if (!aliased) {
+        ownVertices.swap(vertices_);
+        ownNormals.swap(normals_);
+        ownUV.swap(uv_);
+        ownSubMeshes.swap(subMeshes_);
+    }
+    std::vector<Vector3>& vertices = ownVertices;
+    std::vector<Vector3>& normals = ownNormals;
+    std::vector<Vector2>& uv = ownUV;
+    std::vector<std::vector<int>>& subMeshes = ownSubMeshes;
+    vertices.resize(vertexTotal);
+    normals.resize(anyNormals ? vertexTotal : 0);
+    uv.resize(anyUVs ? vertexTotal : 0);
+    subMeshes.resize(indexTotals.size());
+    for (std::size_t s = 0; s < subMeshes.size(); ++s) subMeshes[s].resize(indexTotals[s]);
+    std::vector<std::size_t> indexOffsets(subMeshes.size(), 0);
+
+    Vector3 lo(0), hi(0);
+    std::size_t offset = 0;
     for (std::size_t k = 0; k < used.size(); ++k) {
         const CombineInstance& piece = *used[k];
         const Mesh& m = *piece.mesh;
         const Matrix4 place = useMatrices ? piece.transform : Matrix4(1);
-        const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
-        const int offset = static_cast<int>(vertices.size());
+        const glm::mat3 linear(place);
+        const Vector3 move(place[3]);
+        const glm::mat3 turn = glm::transpose(glm::inverse(linear));
         const std::size_t count = m.vertices_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            vertices.push_back(Vector3(place * Vector4(m.vertices_[i], 1)));
-            if (anyNormals) {
-                Vector3 nrm = i < m.normals_.size() ? turn * m.normals_[i] : Vector3(0);
-                float len = glm::length(nrm);
-                normals.push_back(len > 0 ? nrm / len : Vector3(0));
+
+        const Vector3* inVertex = m.vertices_.data();
+        Vector3* outVertex = vertices.data() + offset;
+        for (std::size_t i = 0; i < count; ++i) outVertex[i] = linear * inVertex[i] + move;
+        if (anyNormals) {
+            const Vector3* inNormal = m.normals_.data();
+            Vector3* outNormal = normals.data() + offset;
+            const std::size_t given = std::min(count, m.normals_.size());
+            for (std::size_t i = 0; i < given; ++i) {
+                const Vector3 nrm = turn * inNormal[i];
+                const float squared = glm::dot(nrm, nrm);
+                outNormal[i] = squared > 0 ? nrm * glm::inversesqrt(squared) : Vector3(0);
             }
-            if (anyUVs) uv.push_back(i < m.uv_.size() ? m.uv_[i] : Vector2(0));
+            std::fill(outNormal + given, outNormal + count, Vector3(0));
         }
-        auto& target = subMeshes[mergeSubMeshes ? 0 : k];
-        for (int index : m.subMeshes_[piece.subMeshIndex]) target.push_back(index + offset);
+        if (anyUVs) {
+            const std::size_t given = std::min(count, m.uv_.size());
+            std::copy_n(m.uv_.data(), given, uv.data() + offset);
+            std::fill(uv.data() + offset + given, uv.data() + offset + count, Vector2(0));
+        }
+
+        const std::size_t s = mergeSubMeshes ? 0 : k;
+        const std::vector<int>& source = m.subMeshes_[piece.subMeshIndex];
+        int* target = subMeshes[s].data() + indexOffsets[s];
+        const int first = static_cast<int>(offset);
+        for (std::size_t i = 0; i < source.size(); ++i) target[i] = source[i] + first;
+        indexOffsets[s] += source.size();
+        offset += count;
+    }
+    // The box in a pass of its own over the floats: kept apart from the copy, the comparisons do
+    // not hold up the arithmetic.
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "a position is three floats, back to back");
+    if (vertexTotal > 0) {
+        const float* f = &vertices[0].x;
+        float low[3] = {f[0], f[1], f[2]}, high[3] = {f[0], f[1], f[2]};
+        for (std::size_t i = 0; i < 3 * vertexTotal; i += 3) {
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], f[i + c]);
+                high[c] = std::max(high[c], f[i + c]);
+            }
+        }
+        lo = Vector3(low[0], low[1], low[2]);
+        hi = Vector3(high[0], high[1], high[2]);
     }
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
     uv_ = std::move(uv);
     subMeshes_ = std::move(subMeshes);
+    bounds_ = vertexTotal == 0 ? Bounds() : Bounds::FromMinMax(lo, hi);
     ++version_;
-    RecalculateBounds();
 }
 
 std::shared_ptr<Mesh> Mesh::FromJson(const Json& json, std::string& error) {

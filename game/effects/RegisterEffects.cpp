@@ -1,6 +1,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/RegisterGame.h"
 #include "game/effects/AnimateText.h"
+#include "game/effects/CaptureScreen.h"
+#include "game/effects/CombineMesh.h"
+#include "game/effects/CombineMeshes.h"
 #include "game/effects/ConversationTexts.h"
 #include "game/effects/DecreaseAlpha.h"
 #include "game/effects/IncreaseAlpha.h"
@@ -10,6 +13,10 @@
 #include "game/effects/RainShelter.h"
 #include "game/effects/UpdateRainPosition.h"
 #include "game/effects/myLighteningEffect.h"
+#include "game/effects/ShowcaseCamera.h"
+#include "game/effects/ShowcaseTouchInput.h"
+#include "game/effects/TouchHandler.h"
+#include "game/effects/WheelAlignment_Script.h"
 
 namespace hh {
 
@@ -24,6 +31,13 @@ void RegisterEffects(TypeRegistry& registry) {
     registry.Add<LightningStrike>("LightningStrike");
     registry.Add<UpdateRainPosition>("UpdateRainPosition");
     registry.Add<RainShelter>("RainShelter");
+    registry.Add<CombineMeshes>("CombineMeshes");
+    registry.Add<CombineMesh>("CombineMesh");
+    registry.Add<CaptureScreen>("CaptureScreen");
+    registry.Add<TouchHandler>("TouchHandler");
+    registry.Add<ShowcaseCamera>("ShowcaseCamera");
+    registry.Add<ShowcaseTouchInput>("ShowcaseTouchInput");
+    registry.Add<WheelAlignment_Script>("WheelAlignment_Script");
 }
 
 }  // namespace hh

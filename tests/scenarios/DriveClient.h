@@ -36,6 +36,8 @@ public:
     nlohmann::json Get(const std::string& path, const std::string& type, const std::string& field) {
         return Ok({{"cmd", "get"}, {"path", path}, {"type", type}, {"field", field}})["value"];
     }
+    // The program's data folder (preferences, screenshots).
+    [[nodiscard]] std::string DataFolder() const { return data_.str(); }
     nlohmann::json Pref(const std::string& key) { return Ok({{"cmd", "prefs.get"}, {"key", key}})["value"]; }
     void Advance(double seconds) { Ok({{"cmd", "advance"}, {"seconds", seconds}}); }
     bool Click(const std::string& path) { return Ok({{"cmd", "click"}, {"path", path}})["clicked"] == true; }

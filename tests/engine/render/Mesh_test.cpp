@@ -89,6 +89,28 @@ TEST(MeshTest, CombinedMeshKeepsEveryVertexWhereItsMatrixPutsIt) {
     }
 }
 
+// Combining reuses what the mesh held: a mesh that is itself one of the pieces is read whole
+// before it changes, and a second, smaller combination leaves nothing of the first behind.
+TEST(MeshTest, CombiningReplacesTheMeshEvenWhenItIsOneOfThePieces) {
+    test::World world;
+    auto mesh = Mesh::CreateBox();
+    const std::vector<Vector3> box = mesh->vertices();
+    const Matrix4 up = glm::translate(Matrix4(1), Vector3(0, 5, 0));
+    mesh->CombineMeshes({{mesh, 0, up}, {mesh, 0, Matrix4(1)}});
+    ASSERT_EQ(mesh->vertexCount(), 2 * static_cast<int>(box.size()));
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        ExpectNear(mesh->vertices()[i], box[i] + Vector3(0, 5, 0), 1e-5f);
+        ExpectNear(mesh->vertices()[box.size() + i], box[i], 1e-5f);
+    }
+    ExpectNear(mesh->bounds().max(), {0.5f, 5.5f, 0.5f}, 1e-5f);
+
+    auto plane = Mesh::CreatePlane();
+    mesh->CombineMeshes({{plane, 0, Matrix4(1)}});
+    EXPECT_EQ(mesh->vertexCount(), plane->vertexCount());
+    EXPECT_EQ(mesh->triangles(), plane->triangles());
+    ExpectNear(mesh->bounds().center, plane->bounds().center, 1e-5f);
+}
+
 TEST(MeshTest, RendererBoundsFollowTheirObject) {
     test::World world;
     SceneObject& crate = world.Create("Crate");
