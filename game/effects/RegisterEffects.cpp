@@ -11,12 +11,12 @@
 #include "game/effects/MyColorTweening.h"
 #include "game/effects/MyScreenFade.h"
 #include "game/effects/RainShelter.h"
-#include "game/effects/UpdateRainPosition.h"
-#include "game/effects/myLighteningEffect.h"
 #include "game/effects/ShowcaseCamera.h"
 #include "game/effects/ShowcaseTouchInput.h"
 #include "game/effects/TouchHandler.h"
+#include "game/effects/UpdateRainPosition.h"
 #include "game/effects/WheelAlignment_Script.h"
+#include "game/effects/myLighteningEffect.h"
 
 namespace hh {
 
