@@ -99,6 +99,14 @@ struct SweepHit {
     Vector3 point{0};
 };
 
+// A collider near the character mover that may block it, with the frame of its Bullet shape (its
+// body's frame times its place in the body's compound, for a body's child).
+struct MoverCandidate {
+    const ColliderEntry* entry = nullptr;
+    const btCollisionObject* object = nullptr;
+    btTransform frame;
+};
+
 // Trigger and contact pairs between two registered colliders, keyed by their ids.
 struct PairState {
     Ref<Collider> a, b;  // a has the smaller id
@@ -176,6 +184,7 @@ struct PhysicsWorldImpl {
     btVector3 Depenetrate(const ColliderEntry& self, btVector3 position);
     void PlaceMover(ColliderEntry& e, btVector3 capsuleCentre);
     void RefreshMoverShape(ColliderEntry& e);
+    std::vector<MoverCandidate> moverCandidates;  // kept to save allocating for every sweep
 };
 
 // A collider's shape frame in world space: its transform's position and rotation.
