@@ -132,6 +132,7 @@ void PhysicsWorldImpl::PlaceMover(ColliderEntry& e, btVector3 capsuleCentre) {
     e.object->setWorldTransform(frame);
     world.updateSingleAabb(e.object.get());
     e.synced = e.collider->transform().localToWorldMatrix();
+    e.syncedVersion = e.collider->transform().poseVersion();
 }
 
 }  // namespace hh

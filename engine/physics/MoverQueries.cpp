@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/ClosedForm.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 // The character mover's sweeps and push-outs. Bullet answers them with a convex cast or a
@@ -37,19 +38,6 @@ struct CoreDistance {
 btVector3 AnyPerpendicular(const btVector3& a) {
     btVector3 p = std::abs(a.x()) < 0.9f ? btVector3(1, 0, 0).cross(a) : btVector3(0, 0, 1).cross(a);
     return p.normalized();
-}
-
-// The nearest points of segments p + a s (|s| <= ha) and q + b u (|u| <= hb), a and b unit:
-// the vector between them, from the second to the first.
-btVector3 SegmentGap(const btVector3& p, const btVector3& a, float ha, const btVector3& q, const btVector3& b,
-                     float hb) {
-    const btVector3 w = p - q;
-    const float ab = a.dot(b), aw = a.dot(w), bw = b.dot(w);
-    const float denom = 1 - ab * ab;
-    float s = denom > 1e-8f ? std::clamp((ab * bw - aw) / denom, -ha, ha) : 0.0f;
-    float u = std::clamp(bw + ab * s, -hb, hb);
-    s = std::clamp(ab * u - aw, -ha, ha);
-    return w + a * s - b * u;
 }
 
 // The core of one obstacle for the mover's capsule: the obstacle grown by the capsule's segment.
@@ -94,7 +82,7 @@ struct Core {
             const float s = std::clamp((p - centre).dot(axisA), -halfA, halfA);
             v = p - (centre + axisA * s);
         } else {
-            v = SegmentGap(p, axisA, halfA, centre, axisB, halfB);
+            v = closed_form::SegmentGap(p, axisA, halfA, centre, axisB, halfB);
         }
         const float d = v.length();
         out.distance = d;

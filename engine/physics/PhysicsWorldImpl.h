@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,8 +56,9 @@ struct ColliderEntry {
     // is a child of a body's compound.
     std::unique_ptr<btCollisionObject> object;
     int group = 0;
-    int childIndex = -1;  // in the body's compound
-    Matrix4 synced{0};    // the transform's world matrix when last taken in
+    int childIndex = -1;              // in the body's compound
+    Matrix4 synced{0};                // the transform's world matrix when last taken in
+    std::uint32_t syncedVersion = 0;  // and its pose version then, to skip comparing the matrix
     // The transform's parent when placed: a collider moved under another parent may belong to
     // another body now.
     const Transform* parent = nullptr;
@@ -76,6 +78,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> solids;             // the compound's children in order
     bool dirty = true;                              // the compound must be rebuilt
     Matrix4 synced{0};                              // the transform's world matrix when last written or read
+    std::uint32_t syncedVersion = 0;                // and its pose version then
     Vector3 com{0};                                 // centre of mass in the object's frame
     int wheelCount = 0;
     // What the simulation was last given, to see the component's fields change.
@@ -135,6 +138,7 @@ struct PhysicsWorldImpl {
     std::map<std::uint64_t, PairState> pairs;
     std::uint32_t nextId = 1;
     int stepCount = 0;
+    int moverCount = 0;
     bool structureDirty = false;
     // Something registered since the last sync; its fields were likely set just after.
     bool syncPending = false;
@@ -166,6 +170,8 @@ struct PhysicsWorldImpl {
 
     // Trigger and contact events (ContactEvents.cpp).
     void CollectAndSendEvents();
+    // Calls `touch` for every pair of colliders with a trigger among them that overlap now.
+    void ForEachTriggerTouch(const std::function<void(ColliderEntry*, ColliderEntry*)>& touch);
     std::vector<PairState> ForgetPairsOf(std::uint32_t id);
     void SendTrigger(void (Component::*hook)(Collider&), const char* name, const PairState& pair, bool toA);
     void SendCollision(const PairState& pair, bool toA, const Collision& info);
@@ -186,6 +192,10 @@ struct PhysicsWorldImpl {
     void RefreshMoverShape(ColliderEntry& e);
     std::vector<MoverCandidate> moverCandidates;  // kept to save allocating for every sweep
 };
+
+// Leaves trigger pairs out of Bullet's narrow phase (ContactEvents.cpp).
+void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info);
 
 // A collider's shape frame in world space: its transform's position and rotation.
 btTransform ShapeFrameOf(const Collider& c);
