@@ -22,6 +22,10 @@ void CharacterMover::Describe(TypeInfo<CharacterMover>& t) {
         .ReadOnly("velocity", &CharacterMover::velocity);
 }
 
+std::optional<ShapeFields> CharacterMover::Fields() const {
+    return ShapeFields{{center.x, center.y, center.z, radius, height}};
+}
+
 ColliderShape CharacterMover::Shape() const {
     return CapsuleShape(center, radius, height, 1, transform().lossyScale());
 }
@@ -121,7 +125,7 @@ CollisionFlags CharacterMover::Move(Vector3 motion) {
 
 void PhysicsWorldImpl::RefreshMoverShape(ColliderEntry& e) {
     Prepare();
-    if (e.collider->Shape() == e.built && e.object) return;
+    if (e.object && ShapeUnchanged(e)) return;
     Lift(e);
     Place(e);
 }

@@ -196,6 +196,7 @@ BodyEntry* PhysicsWorldImpl::OwnerOf(const Collider& c) const {
 }
 
 void PhysicsWorldImpl::Place(ColliderEntry& e) {
+    e.shapeVersion = 0;  // `built` is made again below
     e.parent = e.collider->transform().parent();
     e.trigger = !e.mover && e.collider->isTrigger;
     e.body = e.mover ? nullptr : OwnerOf(*e.collider);
@@ -283,6 +284,7 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
     for (auto& c : colliders) {
         if (c->body != &b || c->object) continue;
         c->built = c->collider->Shape();
+        c->shapeVersion = 0;
         c->shape = BulletShape::Build(c->built, !kinematic);
         c->synced = c->collider->transform().localToWorldMatrix();
         c->syncedVersion = c->collider->transform().poseVersion();
@@ -436,14 +438,26 @@ void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+bool PhysicsWorldImpl::ShapeUnchanged(ColliderEntry& e) {
+    // Unmoved (so the same scale) with the same fields: the same shape, without building it.
+    const Transform& t = e.collider->transform();
+    std::optional<ShapeFields> fields = e.collider->Fields();
+    if (fields && t.poseVersion() == e.shapeVersion && fields == e.shapeFields) return true;
+    if (!(e.collider->Shape() == e.built)) return false;
+    e.shapeVersion = fields ? t.poseVersion() : 0;
+    e.shapeFields = fields;
+    return true;
+}
+
 void PhysicsWorldImpl::SyncIn(float dt) {
     syncPending = false;
     // Shapes first: a collider whose fields or scale changed is built again.
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderEntry& e = *colliders[i];
         const bool trigger = !e.mover && e.collider->isTrigger;
-        const bool reparented = e.collider->transform().parent() != e.parent;
-        if (!reparented && trigger == e.trigger && e.collider->Shape() == e.built) continue;
+        const Transform& t = e.collider->transform();
+        const bool reparented = t.parent() != e.parent;
+        if (!reparented && trigger == e.trigger && ShapeUnchanged(e)) continue;
         if (e.object || trigger != e.trigger || reparented) {
             Lift(e);
             Place(e);

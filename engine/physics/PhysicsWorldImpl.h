@@ -59,6 +59,9 @@ struct ColliderEntry {
     int childIndex = -1;              // in the body's compound
     Matrix4 synced{0};                // the transform's world matrix when last taken in
     std::uint32_t syncedVersion = 0;  // and its pose version then, to skip comparing the matrix
+    // The pose version and fields `built` was last found equal to; 0: compare again.
+    std::uint32_t shapeVersion = 0;
+    std::optional<ShapeFields> shapeFields;
     // The transform's parent when placed: a collider moved under another parent may belong to
     // another body now.
     const Transform* parent = nullptr;
@@ -165,6 +168,8 @@ struct PhysicsWorldImpl {
     void Step(float dt);
     void SyncIn(float dt);
     void SyncOwnObject(ColliderEntry& e);
+    // Whether the collider's shape is still what `built` holds.
+    bool ShapeUnchanged(ColliderEntry& e);
     void SyncBody(BodyEntry& b);
     void WriteBack();
 
