@@ -91,7 +91,18 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
     }
 };
 
+int CompoundRevision(const btCollisionObject* o) {
+    if (o->getUserIndex() != kObjectBody) return 0;
+    const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+    return b->compound ? b->compound->getUpdateRevision() : 0;
+}
+
 }  // namespace
+
+bool TriggerPairMemo::Same(const TriggerPairMemo& now) const {
+    return revision0 == now.revision0 && revision1 == now.revision1 && frame0 == now.frame0 &&
+           frame1 == now.frame1;
+}
 
 void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                          const btDispatcherInfo& info) {
@@ -105,15 +116,40 @@ void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatch
 
 void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntry*, ColliderEntry*)>& touch) {
     std::vector<std::pair<ColliderEntry*, btTransform>> side0, side1;
+    std::vector<closed_form::Solid> solids1;
     btBroadphasePairArray& overlapping = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    // Only this step's pairs are remembered for the next.
+    std::swap(triggerMemo, triggerMemoBefore);
+    triggerMemo.clear();
     for (int i = 0; i < overlapping.size(); ++i) {
-        auto* o0 = static_cast<btCollisionObject*>(overlapping[i].m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(overlapping[i].m_pProxy1->m_clientObject);
+        const btBroadphaseProxy* p0 = overlapping[i].m_pProxy0;
+        const btBroadphaseProxy* p1 = overlapping[i].m_pProxy1;
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
         if (!IsTrigger(o0) && !IsTrigger(o1)) continue;
+
+        // The same two objects where they were: the same answer. A shape built again is a new
+        // object with a new proxy, and a compound's children moving bump its revision.
+        TriggerPairMemo memo;
+        memo.frame0 = o0->getWorldTransform();
+        memo.frame1 = o1->getWorldTransform();
+        memo.revision0 = CompoundRevision(o0);
+        memo.revision1 = CompoundRevision(o1);
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p0->m_uniqueId)) << 32) |
+            static_cast<std::uint32_t>(p1->m_uniqueId);
+        auto it = std::lower_bound(triggerMemoBefore.begin(), triggerMemoBefore.end(), key,
+                                   [](const auto& entry, std::uint64_t k) { return entry.first < k; });
+        if (it != triggerMemoBefore.end() && it->first == key && it->second.Same(memo)) {
+            for (auto& [e0, e1] : it->second.touching) touch(e0, e1);
+            triggerMemo.emplace_back(key, std::move(it->second));
+            continue;
+        }
+
         CollidersOf(o0, side0);
         CollidersOf(o1, side1);
         bool closed = true;
-        std::vector<closed_form::Solid> solids1(side1.size());
+        solids1.assign(side1.size(), {});
         for (std::size_t k = 0; k < side1.size() && closed; ++k)
             closed = closed_form::MakeSolid(side1[k].first->built, side1[k].second, solids1[k]);
         for (auto& [e0, frame0] : side0) {
@@ -125,13 +161,19 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
             }
             for (std::size_t k = 0; k < side1.size(); ++k)
                 if (MayReport(e0, side1[k].first) && closed_form::Overlap(s0, solids1[k]))
-                    touch(e0, side1[k].first);
+                    memo.touching.emplace_back(e0, side1[k].first);
         }
-        if (closed) continue;
-        TriggerContacts contacts(*this);
-        world.contactPairTest(o0, o1, contacts);
-        for (auto& [e0, e1] : contacts.touching) touch(e0, e1);
+        if (!closed) {
+            memo.touching.clear();
+            TriggerContacts contacts(*this);
+            world.contactPairTest(o0, o1, contacts);
+            memo.touching = std::move(contacts.touching);
+        }
+        for (auto& [e0, e1] : memo.touching) touch(e0, e1);
+        triggerMemo.emplace_back(key, std::move(memo));
     }
+    std::sort(triggerMemo.begin(), triggerMemo.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 ColliderEntry* PhysicsWorldImpl::EntryOf(const btCollisionObject* object, int childIndex) const {

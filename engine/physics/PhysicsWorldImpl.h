@@ -113,6 +113,14 @@ struct MoverCandidate {
     btTransform frame;
 };
 
+// What a trigger pair of simulation objects was found touching, and where the two stood then.
+struct TriggerPairMemo {
+    btTransform frame0, frame1;
+    int revision0 = 0, revision1 = 0;  // of their compounds, for bodies
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
+    [[nodiscard]] bool Same(const TriggerPairMemo& now) const;
+};
+
 // Trigger and contact pairs between two registered colliders, keyed by their ids.
 struct PairState {
     Ref<Collider> a, b;  // a has the smaller id
@@ -196,6 +204,9 @@ struct PhysicsWorldImpl {
     void PlaceMover(ColliderEntry& e, btVector3 capsuleCentre);
     void RefreshMoverShape(ColliderEntry& e);
     std::vector<MoverCandidate> moverCandidates;  // kept to save allocating for every sweep
+    // Trigger pairs of the last step by their proxies' ids (sorted), and the step before's while
+    // collecting; two vectors swapped each step, so that steady play allocates nothing.
+    std::vector<std::pair<std::uint64_t, TriggerPairMemo>> triggerMemo, triggerMemoBefore;
 };
 
 // Leaves trigger pairs out of Bullet's narrow phase (ContactEvents.cpp).
