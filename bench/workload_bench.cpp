@@ -9,8 +9,9 @@
 // on one navigation mesh, ten times the colliders and triggers in one physics world.
 //
 // Besides the frame it prints the share of the frame spent in the physics step and in the
-// navigation crowd (timed by systems around each) and in the character mover (timed around the
-// players' Move calls by a mover of the bench's own making, see MoverShare below).
+// navigation crowd (timed by systems put either side of theirs) and the route legs walked per
+// player. The mover's share is BM_WorkloadMoverCall's time times the number of players over the
+// frame.
 //
 //     workload_bench --benchmark_repetitions=5 --benchmark_min_time=2
 #include <benchmark/benchmark.h>
