@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/navigation/NavBakeCache.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "engine/platform/Application.h"
 #include "game/RegisterGame.h"
@@ -39,6 +40,8 @@ bool SetUpEngine(Runtime& runtime, const std::string& contentDir, std::string& e
 
 DataFolder::DataFolder(const std::string& dataDir) {
     Application::SetPersistentDataPath(dataDir);
+    // Baked navigation meshes are kept there, so that a later launch loads them instead.
+    NavBakeCache::SetFolder(dataDir);
     if (dataDir.empty()) {
         Prefs::OpenInMemory();
         return;
@@ -54,6 +57,7 @@ DataFolder::DataFolder(const std::string& dataDir) {
 
 DataFolder::~DataFolder() {
     Application::SetPersistentDataPath("");
+    NavBakeCache::SetFolder("");
     Prefs::Close();
     LogSinks::SetFile("");
 }

@@ -214,6 +214,31 @@ void BM_FixedStepTriggers(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStepTriggers)->Unit(benchmark::kMicrosecond);
 
+// A whole frame of a scene where nothing moves: a floor, 40 walls and 10 trigger volumes, no
+// bodies, no movers. Every frame takes one fixed step (the frame is as long as the step).
+void BM_StaticSceneFrame(benchmark::State& state) {
+    Runtime runtime;
+    runtime.SetFrameSeconds(0.02);
+    SceneObject& floor = runtime.CreateObject("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>()->size = {40, 1, 40};
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& o = runtime.CreateObject("Wall");
+        o.transform().SetPosition({-19.5f + static_cast<float>(i), 1.5f, static_cast<float>(i % 7) * 5 - 15});
+        o.AddComponent<BoxCollider>()->size = {0.2f, 3, 4};
+    }
+    for (int i = 0; i < 10; ++i) {
+        SceneObject& o = runtime.CreateObject("Volume");
+        o.transform().SetPosition({-15 + 3.0f * static_cast<float>(i), 1, 0});
+        auto* box = o.AddComponent<BoxCollider>();
+        box->size = {2, 2, 2};
+        box->isTrigger = true;
+    }
+    runtime.Step();
+    for (auto _ : state) runtime.Step();
+}
+BENCHMARK(BM_StaticSceneFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace hh
 

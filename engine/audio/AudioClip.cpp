@@ -40,6 +40,21 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       channels_(std::max(1, channels)),
       frequency_(std::max(1, frequency)) {
     samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+    frames_ = samples_.size() / static_cast<std::size_t>(channels_);
+}
+
+AudioClip::AudioClip(std::string name, std::size_t frames, int frequency,
+                     std::function<std::vector<float>()> make)
+    : name_(std::move(name)), make_(std::move(make)), frames_(frames), frequency_(std::max(1, frequency)) {}
+
+const std::vector<float>& AudioClip::samples() const {
+    std::call_once(made_, [this] {
+        if (!make_) return;
+        samples_ = make_();
+        samples_.resize(frames_, 0.0f);
+        make_ = nullptr;
+    });
+    return samples_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, std::string& error) {

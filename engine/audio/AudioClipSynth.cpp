@@ -161,53 +161,57 @@ std::shared_ptr<AudioClip> AudioClip::FromSynth(const Json& description, std::st
     }
 
     const auto frames = static_cast<std::size_t>(std::llround(length * sampleRate));
-    std::vector<float> samples(frames, 0.0f);
-    for (std::size_t l = 0; l < layers.size(); ++l) {
-        const Layer& layer = layers[l];
-        Noise noise{seed + static_cast<std::uint32_t>(l) * 0x9E3779B9u};
-        if (noise.state == 0) noise.state = 1;  // xorshift stays at 0 forever
-        float held = noise.Next();
-        double phase = 0;
-        // The layer's own span, cut at the clip's end; `t` runs from the layer's start.
-        const auto first = static_cast<std::size_t>(std::llround(layer.start * sampleRate));
-        const double span = std::min(layer.length, length - layer.start);
-        const auto last = std::min(frames, first + static_cast<std::size_t>(std::llround(span * sampleRate)));
-        for (std::size_t i = first; i < last; ++i) {
-            const double t = static_cast<double>(i - first) / sampleRate;
-            float v = 0;
-            switch (layer.wave) {
-                case Wave::Sine:
-                    v = static_cast<float>(std::sin(2 * std::numbers::pi * phase));
-                    break;
-                case Wave::Square:
-                    v = phase < 0.5 ? 1.0f : -1.0f;
-                    break;
-                case Wave::Saw:
-                    v = static_cast<float>(2 * phase - 1);
-                    break;
-                case Wave::Triangle:
-                    v = static_cast<float>(1 - 4 * std::abs(phase - 0.5));
-                    break;
-                case Wave::Noise:
-                    v = layer.frequency > 0 ? held : noise.Next();
-                    break;
-            }
-            samples[i] += v * static_cast<float>(layer.volume * EnvelopeAt(layer.envelope, t, span));
-            // A linear sweep from `frequency` to `frequencyEnd` over the layer's span.
-            const double f = layer.frequency + (layer.frequencyEnd - layer.frequency) * (t / span);
-            phase += f / sampleRate;
-            if (phase >= 1) {
-                phase -= std::floor(phase);
-                held = noise.Next();
+    auto make = [=, layers = std::move(layers)] {
+        std::vector<float> samples(frames, 0.0f);
+        for (std::size_t l = 0; l < layers.size(); ++l) {
+            const Layer& layer = layers[l];
+            Noise noise{seed + static_cast<std::uint32_t>(l) * 0x9E3779B9u};
+            if (noise.state == 0) noise.state = 1;  // xorshift stays at 0 forever
+            float held = noise.Next();
+            double phase = 0;
+            // The layer's own span, cut at the clip's end; `t` runs from the layer's start.
+            const auto first = static_cast<std::size_t>(std::llround(layer.start * sampleRate));
+            const double span = std::min(layer.length, length - layer.start);
+            const auto last =
+                std::min(frames, first + static_cast<std::size_t>(std::llround(span * sampleRate)));
+            for (std::size_t i = first; i < last; ++i) {
+                const double t = static_cast<double>(i - first) / sampleRate;
+                float v = 0;
+                switch (layer.wave) {
+                    case Wave::Sine:
+                        v = static_cast<float>(std::sin(2 * std::numbers::pi * phase));
+                        break;
+                    case Wave::Square:
+                        v = phase < 0.5 ? 1.0f : -1.0f;
+                        break;
+                    case Wave::Saw:
+                        v = static_cast<float>(2 * phase - 1);
+                        break;
+                    case Wave::Triangle:
+                        v = static_cast<float>(1 - 4 * std::abs(phase - 0.5));
+                        break;
+                    case Wave::Noise:
+                        v = layer.frequency > 0 ? held : noise.Next();
+                        break;
+                }
+                samples[i] += v * static_cast<float>(layer.volume * EnvelopeAt(layer.envelope, t, span));
+                // A linear sweep from `frequency` to `frequencyEnd` over the layer's span.
+                const double f = layer.frequency + (layer.frequencyEnd - layer.frequency) * (t / span);
+                phase += f / sampleRate;
+                if (phase >= 1) {
+                    phase -= std::floor(phase);
+                    held = noise.Next();
+                }
             }
         }
-    }
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / sampleRate;
-        samples[i] =
-            std::clamp(samples[i] * static_cast<float>(EnvelopeAt(envelope, t, length)), -1.0f, 1.0f);
-    }
-    return std::make_shared<AudioClip>(std::move(name), std::move(samples), 1, sampleRate);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / sampleRate;
+            samples[i] =
+                std::clamp(samples[i] * static_cast<float>(EnvelopeAt(envelope, t, length)), -1.0f, 1.0f);
+        }
+        return samples;
+    };
+    return std::make_shared<AudioClip>(std::move(name), frames, sampleRate, std::move(make));
 }
 
 }  // namespace hh

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] bool isActiveAndEnabled() const;
     // Destroy has been asked for; it still answers until the end of the frame.
     [[nodiscard]] bool destroyPending() const { return destroyPending_; }
+    // Whether its type may override a trigger or contact hook.
+    [[nodiscard]] bool hearsPhysicsEvents() const;
 
     // Components of the same object.
     template <class T>
@@ -112,6 +114,9 @@ enum HookBits : std::uint32_t {
     kHookLateUpdate = 1u << 2,
     // Not a per-frame list: tells the animation controller that a component takes over root motion.
     kHookAnimatorMove = 1u << 3,
+    // Not a per-frame list: the type overrides none of the trigger and contact hooks, so the
+    // physics world need not call them. Unset (the safe side) for a type of unknown hooks.
+    kHookNoPhysicsEvents = 1u << 4,
 };
 
 template <class T>
@@ -122,7 +127,16 @@ constexpr std::uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>)
         mask |= kHookAnimatorMove;
+    if constexpr (std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> &&
+                  std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> &&
+                  std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)> &&
+                  std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+        mask |= kHookNoPhysicsEvents;
     return mask;
+}
+
+inline bool Component::hearsPhysicsEvents() const {
+    return (hooks_ & kHookNoPhysicsEvents) == 0;
 }
 
 }  // namespace hh

@@ -27,6 +27,7 @@ void Transform::MarkMoved() {
         stack.pop_back();
         t->worldDirty_ = true;
         t->hasChanged = true;
+        ++t->poseVersion_;
         for (Transform* c : t->children_) stack.push_back(c);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
 
     // Set whenever this transform or one above it moves; whoever reads it clears it.
     bool hasChanged = true;
+    // Counts the moves of this transform and of those above it, for readers that must not clear
+    // `hasChanged`: an unchanged count means an unchanged world pose.
+    [[nodiscard]] std::uint32_t poseVersion() const { return poseVersion_; }
 
 private:
     friend class SceneObject;
@@ -98,6 +102,7 @@ private:
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1};
     mutable bool worldDirty_ = true;
+    std::uint32_t poseVersion_ = 1;
 };
 
 }  // namespace hh

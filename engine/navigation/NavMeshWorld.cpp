@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavBakeCache.h"
 #include "engine/physics/Collider.h"
 
 namespace hh {
@@ -145,7 +146,12 @@ bool NavMeshWorld::Bake() {
 
 bool NavMeshWorld::BakeTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
                                  const NavBakeSettings& settings, std::string& error) {
-    return Load(NavMeshBuilder::Build(vertices, indices, settings), error);
+    const std::uint64_t key = NavBakeCache::KeyOf(vertices, indices, settings);
+    if (std::optional<NavMeshData> kept = NavBakeCache::Find(key, settings))
+        return Load(std::move(*kept), error);
+    NavMeshData data = NavMeshBuilder::Build(vertices, indices, settings);
+    NavBakeCache::Store(key, data);
+    return Load(std::move(data), error);
 }
 
 bool NavMeshWorld::Load(NavMeshData data, std::string& error) {

@@ -9,6 +9,10 @@ void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
     t.Base<Collider>().Field("size", &BoxCollider::size);
 }
 
+std::optional<ShapeFields> BoxCollider::Fields() const {
+    return ShapeFields{{center.x, center.y, center.z, size.x, size.y, size.z}};
+}
+
 ColliderShape BoxCollider::Shape() const {
     const Vector3 scale = glm::abs(transform().lossyScale());
     ColliderShape s;

@@ -12,6 +12,7 @@ public:
     Vector3 size{1};
 
     [[nodiscard]] ColliderShape Shape() const override;
+    [[nodiscard]] std::optional<ShapeFields> Fields() const override;
 };
 
 }  // namespace hh

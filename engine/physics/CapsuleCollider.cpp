@@ -26,6 +26,10 @@ ColliderShape CapsuleShape(Vector3 center, float radius, float height, int axis,
     return s;
 }
 
+std::optional<ShapeFields> CapsuleCollider::Fields() const {
+    return ShapeFields{{center.x, center.y, center.z, radius, height, static_cast<float>(direction)}};
+}
+
 ColliderShape CapsuleCollider::Shape() const {
     return CapsuleShape(center, radius, height, direction, transform().lossyScale());
 }

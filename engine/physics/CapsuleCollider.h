@@ -17,6 +17,7 @@ public:
     int direction = 1;
 
     [[nodiscard]] ColliderShape Shape() const override;
+    [[nodiscard]] std::optional<ShapeFields> Fields() const override;
 };
 
 // The capsule of a radius, height and axis under a scale, as colliders and movers build it.

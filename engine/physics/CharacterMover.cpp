@@ -10,52 +10,6 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace hh {
-namespace {
-
-constexpr int kMoverBlockers = kGroupStaticSolid | kGroupDynamic | kGroupKinematic | kGroupMover;
-
-bool BlocksMover(const btBroadphaseProxy* proxy, const btCollisionObject* self) {
-    return proxy->m_clientObject != self && (proxy->m_collisionFilterGroup & kMoverBlockers) != 0;
-}
-
-// The nearest solid the capsule runs into, ignoring what it only grazes or moves away from (a
-// capsule standing on a floor touches it all the time).
-struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
-    const btCollisionObject* self;
-    btVector3 direction;
-    MoverSweep(const btCollisionObject* s, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(s), direction((to - from).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return BlocksMover(proxy, self); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.dot(direction) > -1e-3f) return m_closestHitFraction;
-        return ClosestConvexResultCallback::addSingleResult(r, true);
-    }
-};
-
-struct MoverOverlap : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self;
-    btVector3 push{0, 0, 0};
-    explicit MoverOverlap(const btCollisionObject* s) : self(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return BlocksMover(proxy, self); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        const float depth = -cp.getDistance();
-        if (depth <= 0) return 0;
-        // The normal points from the other object towards object A.
-        btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        // Keep the deepest push along each direction rather than adding up touching points.
-        for (int i = 0; i < 3; ++i) {
-            const float want = n[i] * depth;
-            if (std::abs(want) > std::abs(push[i])) push[i] = want;
-        }
-        return 0;
-    }
-};
-
-}  // namespace
 
 void CharacterMover::Describe(TypeInfo<CharacterMover>& t) {
     t.Field("center", &CharacterMover::center)
@@ -66,6 +20,10 @@ void CharacterMover::Describe(TypeInfo<CharacterMover>& t) {
         .Field("skinWidth", &CharacterMover::skinWidth)
         .ReadOnly("isGrounded", &CharacterMover::isGrounded)
         .ReadOnly("velocity", &CharacterMover::velocity);
+}
+
+std::optional<ShapeFields> CharacterMover::Fields() const {
+    return ShapeFields{{center.x, center.y, center.z, radius, height}};
 }
 
 ColliderShape CharacterMover::Shape() const {
@@ -167,38 +125,9 @@ CollisionFlags CharacterMover::Move(Vector3 motion) {
 
 void PhysicsWorldImpl::RefreshMoverShape(ColliderEntry& e) {
     Prepare();
-    if (e.collider->Shape() == e.built && e.object) return;
+    if (e.object && ShapeUnchanged(e)) return;
     Lift(e);
     Place(e);
-}
-
-std::optional<SweepHit> PhysicsWorldImpl::SweepMover(const ColliderEntry& self, btVector3 from,
-                                                     btVector3 to) {
-    if ((to - from).length2() < 1e-14f) return std::nullopt;
-    auto* shape = static_cast<const btConvexShape*>(self.shape->shape.get());
-    const btMatrix3x3& basis = self.object->getWorldTransform().getBasis();
-    MoverSweep cb(self.object.get(), from, to);
-    world.convexSweepTest(shape, btTransform(basis, from), btTransform(basis, to), cb, 0);
-    if (!cb.hasHit()) return std::nullopt;
-    SweepHit hit;
-    hit.fraction = cb.m_closestHitFraction;
-    hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
-    hit.point = FromBt(cb.m_hitPointWorld);
-    return hit;
-}
-
-btVector3 PhysicsWorldImpl::Depenetrate(const ColliderEntry& self, btVector3 position) {
-    btCollisionObject& object = *self.object;
-    btTransform frame = object.getWorldTransform();
-    for (int i = 0; i < 4; ++i) {
-        frame.setOrigin(position);
-        object.setWorldTransform(frame);
-        MoverOverlap overlap(&object);
-        world.contactTest(&object, overlap);
-        if (overlap.push.length2() < 1e-10f) break;
-        position += overlap.push;
-    }
-    return position;
 }
 
 void PhysicsWorldImpl::PlaceMover(ColliderEntry& e, btVector3 capsuleCentre) {
@@ -207,6 +136,7 @@ void PhysicsWorldImpl::PlaceMover(ColliderEntry& e, btVector3 capsuleCentre) {
     e.object->setWorldTransform(frame);
     world.updateSingleAabb(e.object.get());
     e.synced = e.collider->transform().localToWorldMatrix();
+    e.syncedVersion = e.collider->transform().poseVersion();
 }
 
 }  // namespace hh

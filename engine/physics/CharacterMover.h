@@ -40,6 +40,7 @@ public:
     [[nodiscard]] Vector3 velocity() const { return velocity_; }
 
     [[nodiscard]] ColliderShape Shape() const override;
+    [[nodiscard]] std::optional<ShapeFields> Fields() const override;
 
 private:
     friend struct PhysicsWorldImpl;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Bounds.h"
@@ -14,6 +16,13 @@ class TypeInfo;
 class RigidBody;
 class PhysicsWorld;
 struct ColliderEntry;
+
+// The numbers a collider's shape is made from besides its transform's scale, so that the physics
+// world can tell without building the shape that none of them changed.
+struct ShapeFields {
+    std::array<float, 8> numbers{};
+    friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
+};
 
 // Base of every collider: a shape on a scene object that bodies rest on, rays hit and trigger
 // volumes are made of. A collider without a RigidBody on its object or above it is static: it
@@ -34,6 +43,9 @@ public:
 
     // The geometry the physics world builds, with the transform's scale applied.
     [[nodiscard]] virtual ColliderShape Shape() const = 0;
+    // Everything `Shape()` reads but the scale, or nothing for a type that does not say (the world
+    // then builds its shape every step to compare).
+    [[nodiscard]] virtual std::optional<ShapeFields> Fields() const { return std::nullopt; }
     // The world-space box around the shape as the transform stands now.
     [[nodiscard]] Bounds bounds() const;
     // The enabled RigidBody on this object or the nearest above it, or null when static.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/ClosedForm.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace hh {
@@ -34,8 +35,14 @@ Vector3 VelocityOf(const ColliderEntry& e) {
 template <class F>
 void ForEachComponent(Runtime& runtime, SceneObject* object, const char* hook, F&& call) {
     if (!object || !object->activeInHierarchy()) return;
+    // Most objects a trigger meets (walls, floors) have nobody listening.
+    const auto& components = object->components();
+    if (std::none_of(components.begin(), components.end(),
+                     [](const auto& c) { return c->hearsPhysicsEvents(); }))
+        return;
     std::vector<Ref<Component>> targets;
-    for (const auto& c : object->components()) targets.emplace_back(c.get());
+    for (const auto& c : components)
+        if (c->hearsPhysicsEvents()) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (!c || c->destroyPending()) continue;
@@ -44,7 +51,130 @@ void ForEachComponent(Runtime& runtime, SceneObject* object, const char* hook, F
     }
 }
 
+// Whether the pair may report at all: two colliders, not one collider twice or a body against its
+// own trigger, and one side on a body or a mover.
+bool MayReport(const ColliderEntry* e0, const ColliderEntry* e1) {
+    if (!e0 || !e1 || e0 == e1) return false;
+    if (e0->body && e0->body == e1->body) return false;
+    return e0->body || e0->mover || e1->body || e1->mover;
+}
+
+bool IsTrigger(const btCollisionObject* o) {
+    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// The colliders one simulation object stands for, each with its Bullet shape's frame.
+void CollidersOf(const btCollisionObject* o, std::vector<std::pair<ColliderEntry*, btTransform>>& out) {
+    out.clear();
+    if (o->getUserIndex() == kObjectCollider) {
+        out.emplace_back(static_cast<ColliderEntry*>(o->getUserPointer()), o->getWorldTransform());
+    } else if (o->getUserIndex() == kObjectBody) {
+        auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+        if (!b->compound) return;
+        for (ColliderEntry* e : b->solids)
+            out.emplace_back(e, o->getWorldTransform() * b->compound->getChildTransform(e->childIndex));
+    }
+}
+
+// Bullet's answer for a trigger pair with a mesh or a height field in it: its contact points.
+struct TriggerContacts : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorldImpl& world;
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
+    explicit TriggerContacts(const PhysicsWorldImpl& w) : world(w) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (cp.getDistance() >= 0) return 0;
+        ColliderEntry* e0 = world.EntryOf(a->getCollisionObject(), indexA);
+        ColliderEntry* e1 = world.EntryOf(b->getCollisionObject(), indexB);
+        if (MayReport(e0, e1)) touching.emplace_back(e0, e1);
+        return 0;
+    }
+};
+
+int CompoundRevision(const btCollisionObject* o) {
+    if (o->getUserIndex() != kObjectBody) return 0;
+    const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+    return b->compound ? b->compound->getUpdateRevision() : 0;
+}
+
 }  // namespace
+
+bool TriggerPairMemo::Same(const TriggerPairMemo& now) const {
+    return revision0 == now.revision0 && revision1 == now.revision1 && frame0 == now.frame0 &&
+           frame1 == now.frame1;
+}
+
+void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+    // Trigger overlaps are a yes or a no, answered by the event collection itself; Bullet's
+    // contact manifolds for them would be wasted.
+    if (IsTrigger(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
+        IsTrigger(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntry*, ColliderEntry*)>& touch) {
+    std::vector<std::pair<ColliderEntry*, btTransform>> side0, side1;
+    std::vector<closed_form::Solid> solids1;
+    btBroadphasePairArray& overlapping = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    // Only this step's pairs are remembered for the next.
+    std::swap(triggerMemo, triggerMemoBefore);
+    triggerMemo.clear();
+    for (int i = 0; i < overlapping.size(); ++i) {
+        const btBroadphaseProxy* p0 = overlapping[i].m_pProxy0;
+        const btBroadphaseProxy* p1 = overlapping[i].m_pProxy1;
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        if (!IsTrigger(o0) && !IsTrigger(o1)) continue;
+
+        // The same two objects where they were: the same answer. A shape built again is a new
+        // object with a new proxy, and a compound's children moving bump its revision.
+        TriggerPairMemo memo;
+        memo.frame0 = o0->getWorldTransform();
+        memo.frame1 = o1->getWorldTransform();
+        memo.revision0 = CompoundRevision(o0);
+        memo.revision1 = CompoundRevision(o1);
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p0->m_uniqueId)) << 32) |
+            static_cast<std::uint32_t>(p1->m_uniqueId);
+        auto it = std::lower_bound(triggerMemoBefore.begin(), triggerMemoBefore.end(), key,
+                                   [](const auto& entry, std::uint64_t k) { return entry.first < k; });
+        if (it != triggerMemoBefore.end() && it->first == key && it->second.Same(memo)) {
+            for (auto& [e0, e1] : it->second.touching) touch(e0, e1);
+            triggerMemo.emplace_back(key, std::move(it->second));
+            continue;
+        }
+
+        CollidersOf(o0, side0);
+        CollidersOf(o1, side1);
+        bool closed = true;
+        solids1.assign(side1.size(), {});
+        for (std::size_t k = 0; k < side1.size() && closed; ++k)
+            closed = closed_form::MakeSolid(side1[k].first->built, side1[k].second, solids1[k]);
+        for (auto& [e0, frame0] : side0) {
+            if (!closed) break;
+            closed_form::Solid s0;
+            if (!closed_form::MakeSolid(e0->built, frame0, s0)) {
+                closed = false;
+                break;
+            }
+            for (std::size_t k = 0; k < side1.size(); ++k)
+                if (MayReport(e0, side1[k].first) && closed_form::Overlap(s0, solids1[k]))
+                    memo.touching.emplace_back(e0, side1[k].first);
+        }
+        if (!closed) {
+            memo.touching.clear();
+            TriggerContacts contacts(*this);
+            world.contactPairTest(o0, o1, contacts);
+            memo.touching = std::move(contacts.touching);
+        }
+        for (auto& [e0, e1] : memo.touching) touch(e0, e1);
+        triggerMemo.emplace_back(key, std::move(memo));
+    }
+    std::sort(triggerMemo.begin(), triggerMemo.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 ColliderEntry* PhysicsWorldImpl::EntryOf(const btCollisionObject* object, int childIndex) const {
     if (object->getUserIndex() == kObjectCollider)
@@ -91,7 +221,8 @@ void PhysicsWorldImpl::SendCollision(const PairState& pair, bool toA, const Coll
 }
 
 void PhysicsWorldImpl::CollectAndSendEvents() {
-    // 1. Gather this step's touching pairs from the simulation's contact manifolds.
+    // 1. Gather this step's touching pairs: trigger overlaps, then solid contacts from the
+    // simulation's contact manifolds.
     struct Touch {
         ColliderEntry* a = nullptr;  // the smaller id
         ColliderEntry* b = nullptr;
@@ -99,27 +230,28 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         std::vector<ContactPoint> contacts;  // as seen from a
     };
     std::map<std::uint64_t, Touch> touching;
+    ForEachTriggerTouch([&](ColliderEntry* e0, ColliderEntry* e1) {
+        Touch& t = touching[KeyOf(e0->id, e1->id)];
+        t.a = e0->id < e1->id ? e0 : e1;
+        t.b = e0->id < e1->id ? e1 : e0;
+        t.trigger = true;
+    });
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
-                              btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        if (IsTrigger(o0) || IsTrigger(o1)) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() >= (trigger ? 0.0f : kContactDistance)) continue;
+            if (pt.getDistance() >= kContactDistance) continue;
             ColliderEntry* e0 = EntryOf(o0, pt.m_index0);
             ColliderEntry* e1 = EntryOf(o1, pt.m_index1);
-            if (!e0 || !e1 || e0 == e1) continue;
-            if (e0->body && e0->body == e1->body) continue;  // a body against its own trigger
-            if (!(e0->body || e0->mover || e1->body || e1->mover)) continue;
+            if (!MayReport(e0, e1)) continue;
             Touch& t = touching[KeyOf(e0->id, e1->id)];
             const bool swapped = e0->id > e1->id;
             t.a = swapped ? e1 : e0;
             t.b = swapped ? e0 : e1;
-            t.trigger = trigger;
-            if (trigger) continue;
             // Bullet's normal points from body 1 towards body 0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swapped) normal = -normal;

@@ -82,6 +82,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Runtime& rt, PhysicsWorld& o) : runtime(rt), 
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders change their boxes only when they move, and say so themselves.
     world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&TriggerNearCallback);
     systemId = runtime.AddSystem(FramePhase::FixedStep, [this] { Step(Time::fixedDeltaTime); });
 }
 
@@ -113,6 +114,7 @@ void PhysicsWorldImpl::Register(Collider& c) {
     e.index = colliders.size();
     c.entry_ = &e;
     c.world_ = &owner;
+    if (e.mover) ++moverCount;
     colliders.push_back(std::move(entry));
     syncPending = true;
     Place(e);
@@ -123,6 +125,7 @@ void PhysicsWorldImpl::Unregister(Collider& c, bool sendExits) {
     if (!e) return;
     c.entry_ = nullptr;
     c.world_ = nullptr;
+    if (e->mover) --moverCount;
     Lift(*e);
     std::vector<PairState> gone = ForgetPairsOf(e->id);
     const std::size_t i = e->index;
@@ -193,6 +196,7 @@ BodyEntry* PhysicsWorldImpl::OwnerOf(const Collider& c) const {
 }
 
 void PhysicsWorldImpl::Place(ColliderEntry& e) {
+    e.shapeVersion = 0;  // `built` is made again below
     e.parent = e.collider->transform().parent();
     e.trigger = !e.mover && e.collider->isTrigger;
     e.body = e.mover ? nullptr : OwnerOf(*e.collider);
@@ -227,6 +231,7 @@ void PhysicsWorldImpl::BuildOwnObject(ColliderEntry& e) {
     e.built = e.collider->Shape();
     e.shape = BulletShape::Build(e.built, false);
     e.synced = e.collider->transform().localToWorldMatrix();
+    e.syncedVersion = e.collider->transform().poseVersion();
     const btTransform frame = ShapeFrameOf(*e.collider) * e.shape->offset;
     if (e.mover) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e.shape->shape.get());
@@ -279,8 +284,10 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
     for (auto& c : colliders) {
         if (c->body != &b || c->object) continue;
         c->built = c->collider->Shape();
+        c->shapeVersion = 0;
         c->shape = BulletShape::Build(c->built, !kinematic);
         c->synced = c->collider->transform().localToWorldMatrix();
+        c->syncedVersion = c->collider->transform().poseVersion();
         c->childIndex = static_cast<int>(b.solids.size());
         c->group = kinematic ? kGroupKinematic : kGroupDynamic;
         b.solids.push_back(c.get());
@@ -368,6 +375,7 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
     b.constraints = ~body.constraints;
     ApplySettings(b, Time::fixedDeltaTime);
     b.synced = t.localToWorldMatrix();
+    b.syncedVersion = t.poseVersion();
     b.dirty = false;
 }
 
@@ -430,14 +438,26 @@ void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+bool PhysicsWorldImpl::ShapeUnchanged(ColliderEntry& e) {
+    // Unmoved (so the same scale) with the same fields: the same shape, without building it.
+    const Transform& t = e.collider->transform();
+    std::optional<ShapeFields> fields = e.collider->Fields();
+    if (fields && t.poseVersion() == e.shapeVersion && fields == e.shapeFields) return true;
+    if (!(e.collider->Shape() == e.built)) return false;
+    e.shapeVersion = fields ? t.poseVersion() : 0;
+    e.shapeFields = fields;
+    return true;
+}
+
 void PhysicsWorldImpl::SyncIn(float dt) {
     syncPending = false;
     // Shapes first: a collider whose fields or scale changed is built again.
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderEntry& e = *colliders[i];
         const bool trigger = !e.mover && e.collider->isTrigger;
-        const bool reparented = e.collider->transform().parent() != e.parent;
-        if (!reparented && trigger == e.trigger && e.collider->Shape() == e.built) continue;
+        const Transform& t = e.collider->transform();
+        const bool reparented = t.parent() != e.parent;
+        if (!reparented && trigger == e.trigger && ShapeUnchanged(e)) continue;
         if (e.object || trigger != e.trigger || reparented) {
             Lift(e);
             Place(e);
@@ -463,7 +483,10 @@ void PhysicsWorldImpl::SyncIn(float dt) {
 }
 
 void PhysicsWorldImpl::SyncOwnObject(ColliderEntry& e) {
-    const Matrix4& m = e.collider->transform().localToWorldMatrix();
+    const Transform& t = e.collider->transform();
+    if (t.poseVersion() == e.syncedVersion) return;
+    e.syncedVersion = t.poseVersion();
+    const Matrix4& m = t.localToWorldMatrix();
     if (m == e.synced) return;
     e.synced = m;
     const bool isStatic = e.group == kGroupStaticSolid || e.group == kGroupStaticTrigger;
@@ -486,6 +509,8 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
             rb.setInterpolationWorldTransform(target);
             rb.activate(true);
         }
+    } else if (t.poseVersion() == b.syncedVersion) {
+        // Not moved since it was last taken in or written.
     } else if (const Matrix4& m = t.localToWorldMatrix(); m != b.synced) {
         // Moved by its transform: kinematic bodies sweep there (and push), dynamic ones jump.
         const btTransform frame = b.FrameOf(t.position(), t.rotation());
@@ -495,16 +520,23 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
             rb.activate(true);
         }
         b.synced = m;
+        b.syncedVersion = t.poseVersion();
+    } else {
+        b.syncedVersion = t.poseVersion();
     }
     // Child colliders moved relative to the body.
     if (b.solids.empty()) return;
-    const btTransform frameInverse = b.FrameOf(t.position(), t.rotation()).inverse();
+    std::optional<btTransform> frameInverse;
     bool changed = false;
     for (ColliderEntry* c : b.solids) {
-        const Matrix4& m = c->collider->transform().localToWorldMatrix();
+        const Transform& ct = c->collider->transform();
+        if (ct.poseVersion() == c->syncedVersion) continue;
+        c->syncedVersion = ct.poseVersion();
+        const Matrix4& m = ct.localToWorldMatrix();
         if (m == c->synced) continue;
         c->synced = m;
-        const btTransform local = frameInverse * ShapeFrameOf(*c->collider) * c->shape->offset;
+        if (!frameInverse) frameInverse = b.FrameOf(t.position(), t.rotation()).inverse();
+        const btTransform local = *frameInverse * ShapeFrameOf(*c->collider) * c->shape->offset;
         if (Near(local, b.compound->getChildTransform(c->childIndex))) continue;
         b.compound->updateChildTransform(c->childIndex, local, false);
         changed = true;
@@ -518,6 +550,12 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
 void PhysicsWorldImpl::Step(float dt) {
     if (!(dt > 0)) return;
     SyncIn(dt);
+    // Only static colliders and triggers: nothing moves and no pair can report, so Bullet has
+    // nothing to do.
+    if (bodies.empty() && moverCount == 0 && wheels.empty() && pairs.empty()) {
+        ++stepCount;
+        return;
+    }
 
     // Wheels push their bodies before the step.
     for (auto& b : bodies) b->wheelCount = 0;
@@ -582,6 +620,7 @@ void PhysicsWorldImpl::WriteBack() {
         const Quaternion rotation = glm::normalize(FromBt(frame.getRotation()));
         t.SetPositionAndRotation(FromBt(frame.getOrigin()) - rotation * b.com, rotation);
         b.synced = t.localToWorldMatrix();
+        b.syncedVersion = t.poseVersion();
     }
 }
 

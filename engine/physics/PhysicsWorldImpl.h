@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,8 +56,12 @@ struct ColliderEntry {
     // is a child of a body's compound.
     std::unique_ptr<btCollisionObject> object;
     int group = 0;
-    int childIndex = -1;  // in the body's compound
-    Matrix4 synced{0};    // the transform's world matrix when last taken in
+    int childIndex = -1;              // in the body's compound
+    Matrix4 synced{0};                // the transform's world matrix when last taken in
+    std::uint32_t syncedVersion = 0;  // and its pose version then, to skip comparing the matrix
+    // The pose version and fields `built` was last found equal to; 0: compare again.
+    std::uint32_t shapeVersion = 0;
+    std::optional<ShapeFields> shapeFields;
     // The transform's parent when placed: a collider moved under another parent may belong to
     // another body now.
     const Transform* parent = nullptr;
@@ -76,6 +81,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> solids;             // the compound's children in order
     bool dirty = true;                              // the compound must be rebuilt
     Matrix4 synced{0};                              // the transform's world matrix when last written or read
+    std::uint32_t syncedVersion = 0;                // and its pose version then
     Vector3 com{0};                                 // centre of mass in the object's frame
     int wheelCount = 0;
     // What the simulation was last given, to see the component's fields change.
@@ -97,6 +103,22 @@ struct SweepHit {
     float fraction = 1;
     Vector3 normal{0};
     Vector3 point{0};
+};
+
+// A collider near the character mover that may block it, with the frame of its Bullet shape (its
+// body's frame times its place in the body's compound, for a body's child).
+struct MoverCandidate {
+    const ColliderEntry* entry = nullptr;
+    const btCollisionObject* object = nullptr;
+    btTransform frame;
+};
+
+// What a trigger pair of simulation objects was found touching, and where the two stood then.
+struct TriggerPairMemo {
+    btTransform frame0, frame1;
+    int revision0 = 0, revision1 = 0;  // of their compounds, for bodies
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
+    [[nodiscard]] bool Same(const TriggerPairMemo& now) const;
 };
 
 // Trigger and contact pairs between two registered colliders, keyed by their ids.
@@ -127,6 +149,7 @@ struct PhysicsWorldImpl {
     std::map<std::uint64_t, PairState> pairs;
     std::uint32_t nextId = 1;
     int stepCount = 0;
+    int moverCount = 0;
     bool structureDirty = false;
     // Something registered since the last sync; its fields were likely set just after.
     bool syncPending = false;
@@ -153,11 +176,15 @@ struct PhysicsWorldImpl {
     void Step(float dt);
     void SyncIn(float dt);
     void SyncOwnObject(ColliderEntry& e);
+    // Whether the collider's shape is still what `built` holds.
+    bool ShapeUnchanged(ColliderEntry& e);
     void SyncBody(BodyEntry& b);
     void WriteBack();
 
     // Trigger and contact events (ContactEvents.cpp).
     void CollectAndSendEvents();
+    // Calls `touch` for every pair of colliders with a trigger among them that overlap now.
+    void ForEachTriggerTouch(const std::function<void(ColliderEntry*, ColliderEntry*)>& touch);
     std::vector<PairState> ForgetPairsOf(std::uint32_t id);
     void SendTrigger(void (Component::*hook)(Collider&), const char* name, const PairState& pair, bool toA);
     void SendCollision(const PairState& pair, bool toA, const Collision& info);
@@ -176,7 +203,15 @@ struct PhysicsWorldImpl {
     btVector3 Depenetrate(const ColliderEntry& self, btVector3 position);
     void PlaceMover(ColliderEntry& e, btVector3 capsuleCentre);
     void RefreshMoverShape(ColliderEntry& e);
+    std::vector<MoverCandidate> moverCandidates;  // kept to save allocating for every sweep
+    // Trigger pairs of the last step by their proxies' ids (sorted), and the step before's while
+    // collecting; two vectors swapped each step, so that steady play allocates nothing.
+    std::vector<std::pair<std::uint64_t, TriggerPairMemo>> triggerMemo, triggerMemoBefore;
 };
+
+// Leaves trigger pairs out of Bullet's narrow phase (ContactEvents.cpp).
+void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info);
 
 // A collider's shape frame in world space: its transform's position and rotation.
 btTransform ShapeFrameOf(const Collider& c);

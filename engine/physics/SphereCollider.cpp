@@ -11,6 +11,10 @@ void SphereCollider::Describe(TypeInfo<SphereCollider>& t) {
     t.Base<Collider>().Field("radius", &SphereCollider::radius);
 }
 
+std::optional<ShapeFields> SphereCollider::Fields() const {
+    return ShapeFields{{center.x, center.y, center.z, radius}};
+}
+
 ColliderShape SphereCollider::Shape() const {
     const Vector3 scale = glm::abs(transform().lossyScale());
     ColliderShape s;

@@ -13,6 +13,7 @@ public:
     float radius = 0.5f;
 
     [[nodiscard]] ColliderShape Shape() const override;
+    [[nodiscard]] std::optional<ShapeFields> Fields() const override;
 };
 
 }  // namespace hh

@@ -140,6 +140,53 @@ TEST_F(CharacterMoverTest, TriggerVolumesHearItAndItHearsThem) {
     EXPECT_NEAR(position().z, 8, 0.05f);  // the volume stopped nothing
 }
 
+TEST_F(CharacterMoverTest, TheCollidersOfItsOwnObjectAndBelowDoNotPushIt) {
+    // A player's own hit volume (the neighbour's sight and the doors' triggers look for it) and
+    // what he carries move with him; the mover must not treat them as obstacles.
+    enum class Where { Own, Child };
+    struct Case {
+        const char* what;
+        Where where;
+        ColliderShape::Kind kind;
+    };
+    const Case cases[] = {
+        {"a capsule on its object", Where::Own, ColliderShape::Kind::Capsule},
+        {"a sphere on its object", Where::Own, ColliderShape::Kind::Sphere},
+        {"a box on its object", Where::Own, ColliderShape::Kind::Box},
+        {"a box on a child, held in front", Where::Child, ColliderShape::Kind::Box},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* holder = player;
+        if (c.where == Where::Child) {
+            holder = &world.Create("Held", player);
+            holder->transform().SetLocalPosition({0, 0.2f, 0.5f});
+        }
+        Collider* own = nullptr;
+        if (c.kind == ColliderShape::Kind::Capsule) {
+            own = &world.Add<CapsuleCollider>(*holder);
+        } else if (c.kind == ColliderShape::Kind::Sphere) {
+            own = &world.Add<SphereCollider>(*holder);
+        } else {
+            auto& box = world.Add<BoxCollider>(*holder);
+            box.size = {0.4f, 0.4f, 0.4f};
+            own = &box;
+        }
+        player->transform().SetPosition({0, 1.01f, 0});
+        world.Step(1);
+        Walk({0, 0, 0}, 1);
+        ExpectNear(position(), {0, 1, 0}, 0.02f);
+        EXPECT_TRUE(mover->isGrounded());
+        Walk({2, 0, 0}, 1);  // and walks as if it were not there
+        EXPECT_NEAR(position().x, 2, 0.05f);
+        if (holder != player)
+            world.runtime().Destroy(holder);
+        else
+            world.runtime().Destroy(own);
+        world.Step(1);
+    }
+}
+
 TEST_F(CharacterMoverTest, ACapsuleColliderNarrowedAtRunTimeIsHitAtItsNewRadius) {
     SceneObject& post = world.Create("Post");
     post.transform().SetPosition({0, 1, 10});

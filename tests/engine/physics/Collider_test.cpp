@@ -133,6 +133,61 @@ TEST_F(ColliderTest, AColliderMovedUnderABodyJoinsIt) {
     EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
 }
 
+TEST_F(ColliderTest, AFieldChangedOnAColliderAtRestIsTakenInAtTheNextStep) {
+    // Nothing moves, so only the fields tell the world the shape changed; a ray from x = -5
+    // along +x meets the collider's near side.
+    struct Case {
+        const char* what;
+        float before, after;  // distances to the near side
+    };
+    const Case cases[] = {
+        {"a box's size", 4.5f, 4},
+        {"a box's centre", 4.5f, 4.2f},
+        {"a sphere's radius", 4.5f, 4.2f},
+        {"a capsule's radius", 4.5f, 4.7f},
+        {"a capsule's direction", 4.5f, 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& o = world.Create("Shape");
+        const std::string what = c.what;
+        Collider* collider = nullptr;
+        if (what.find("box") != std::string::npos) {
+            collider = &world.Add<BoxCollider>(o);
+        } else if (what.find("sphere") != std::string::npos) {
+            collider = &world.Add<SphereCollider>(o);
+        } else {
+            auto& capsule = world.Add<CapsuleCollider>(o);
+            capsule.height = 3;
+            capsule.direction = 1;
+            collider = &capsule;
+        }
+        world.Step(1);
+        auto hit = Physics::Raycast({-5, 0, 0}, {1, 0, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.before, 1e-3f);
+        if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
+            if (what.find("size") != std::string::npos)
+                box->size = {2, 2, 2};
+            else
+                box->center = {-0.3f, 0, 0};
+        } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
+            sphere->radius = 0.8f;
+        } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
+            if (what.find("radius") != std::string::npos)
+                capsule->radius = 0.3f;
+            else
+                capsule->direction = 0;  // lying along x: its round end 1.5 m out
+        }
+        world.Step(1);
+        hit = Physics::Raycast({-5, 0, 0}, {1, 0, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.after, 1e-3f);
+        world.runtime().Destroy(&o);
+        world.Step(1);
+    }
+}
+
 TEST_F(ColliderTest, CollisionMeshFilesLoadOrSayWhatIsWrong) {
     const std::string dir = ::testing::TempDir() + "collision_meshes";
     std::filesystem::create_directories(dir);

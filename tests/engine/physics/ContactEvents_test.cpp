@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
@@ -145,6 +146,60 @@ TEST_F(ContactEventsTest, ChildCollidersOfABodyTellTheBodysObjectToo) {
     world.Step(1);
     EXPECT_EQ(rootHooks.events, std::vector<std::string>{"enter Zone"});
     EXPECT_EQ(zoneHooks->events, std::vector<std::string>{"enter Bumper"});
+}
+
+TEST_F(ContactEventsTest, ATurnedVolumeMeetsWhatOverlapsItAndNotWhatOnlyComesNear) {
+    // The zone turned 45 degrees about y: its corner reaches x = 1.414, where an unturned box
+    // would end at 1. Each shape rides on a kinematic body at rest.
+    zone->transform().SetEulerAngles({0, 45, 0});
+    world.runtime().Destroy(ball);
+    enum class Shape { Ball, UprightCapsule, LyingCapsule, Box };
+    struct Case {
+        const char* what;
+        Shape shape;
+        Vector3 position;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"a 0.5 m ball 0.39 m from the corner", Shape::Ball, {1.8f, 0, 0}, true},
+        {"a 0.5 m ball 0.59 m from the corner", Shape::Ball, {2.0f, 0, 0}, false},
+        {"an upright 0.3 m capsule 0.19 m from the corner", Shape::UprightCapsule, {1.6f, 0, 0}, true},
+        {"an upright 0.3 m capsule 0.39 m from the corner", Shape::UprightCapsule, {1.8f, 0, 0}, false},
+        {"a capsule lying 0.25 m over the top", Shape::LyingCapsule, {0, 1.25f, 0}, true},
+        {"a capsule lying 0.5 m over the top", Shape::LyingCapsule, {0, 1.5f, 0}, false},
+        {"a 1 m box whose face is past the corner", Shape::Box, {1.8f, 0, 0}, true},
+        {"a 1 m box whose face is short of the corner", Shape::Box, {2.0f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& other = world.Create("Other");
+        other.transform().SetPosition(c.position);
+        switch (c.shape) {
+            case Shape::Ball:
+                world.Add<SphereCollider>(other).radius = 0.5f;
+                break;
+            case Shape::UprightCapsule:
+            case Shape::LyingCapsule: {
+                auto& capsule = world.Add<CapsuleCollider>(other);
+                capsule.radius = 0.3f;
+                capsule.height = 2;
+                capsule.direction = c.shape == Shape::LyingCapsule ? 0 : 1;
+                break;
+            }
+            case Shape::Box:
+                world.Add<BoxCollider>(other).size = {1, 1, 1};
+                break;
+        }
+        auto& body = world.Add<RigidBody>(other);
+        body.isKinematic = true;
+        body.useGravity = false;
+        zoneHooks->events.clear();
+        world.Step(2);
+        const bool met = !zoneHooks->events.empty() && zoneHooks->events.front() == "enter Other";
+        EXPECT_EQ(met, c.meets);
+        world.runtime().Destroy(&other);
+        world.Step(1);
+    }
 }
 
 }  // namespace
