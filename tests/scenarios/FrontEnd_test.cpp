@@ -202,5 +202,20 @@ TEST(FrontEnd, TwoQuickBackPressesOpenTheQuitDialogueAndNoGoesBackToTheGame) {
     EXPECT_EQ(yes.value("quit", false), true);
 }
 
+// `play --level N` starts on a level: the level's own quit dialogue is there, and no music.
+TEST(FrontEnd, ALevelStartedStraightAwayAsksBeforeQuittingToo) {
+    FrontEnd game;
+    game.StartLevel(2);
+    game.Advance(1);
+    game.PressBack();
+    game.PressBack();
+    EXPECT_TRUE(game.Active("QuitApp/ExitPopup"));
+    EXPECT_EQ(game.TimeScale(), 0);
+    ASSERT_TRUE(game.Click("QuitApp/ExitPopup/Box/NoButton"));
+    EXPECT_EQ(game.TimeScale(), 1);
+    EXPECT_TRUE(game.Ok({{"cmd", "find"}, {"name", "SoundManager"}})["paths"].empty())
+        << "no music in a level";
+}
+
 }  // namespace
 }  // namespace hh::test
