@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -116,11 +117,14 @@ bool AdTestScreen::Show(AdShowRequest request) {
     current_ = std::move(request);
     showing_ = true;
     shownAt_ = Time::realtimeSinceStartup;
+    // Like an SDK's test mode, the log says when an advertisement covers the game and when it goes.
+    Log("Ads test mode: showing " + Description());
     return true;
 }
 
 bool AdTestScreen::Close() {
     if (!showing_) return false;
+    Log("Ads test mode: closed " + Description());
     showing_ = false;
     if (advert_) advert_->SetActive(false);
     if (current_.onClosed) host_.Post(std::move(current_.onClosed));

@@ -77,6 +77,22 @@ TEST(DemoScriptPlayer, PlaysTheLevelToItsResultPrintingTheStepsAmongTheGamesLine
     }
 }
 
+// The game's own start demo on the game's content, as `scripts/play` runs it without a display: the
+// consent question, the menu, level select, level 1 and its result, with the advertisements the
+// real networks put over level select and the result closed, and level select again with level 2
+// open.
+TEST(DemoScriptPlayer, TheGamesStartDemoTakesAFirstStartToLevelSelectWithLevelTwoOpen) {
+    TempFolder data;
+    FinishedRun run = RunToEnd({"play", "--content", HH_CONTENT_DIR, "--data-dir", data.str()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectInOrder(run.out, {"Demo: clicked ConsentCanvas/ConsentPanel/YesButton", "MenuCall1",
+                            "Demo: clicked MenuUI/MainMenuPanel/PlayButton", "1  ...",
+                            "Demo: clicked LevelSelectUI/Strip/Viewport/Content/Slide1",
+                            "Demo: clicked AdTestScreen/Advert/CloseButton", "level Complete",
+                            "Demo: clicked AdTestScreen/Advert/CloseButton",
+                            "Demo: clicked GameUI/LevelCompletePanel/NextLevelButton", "2  ..."});
+}
+
 TEST(DemoScriptPlayer, StopsAtTheTimeLimitWhenTheLevelGoesOnAndLeavesTheLevelStored) {
     TempFolder data;
     const std::filesystem::path script = data.path() / "idle.json";

@@ -1,7 +1,8 @@
 // `play` in a window on the tests' virtual display, driven by real X events (xdotool) as a player
-// would drive it: the first start's overlays, Play, level 1 chosen on the strip, two quick
-// presses of the back key in the level, a screenshot of the quit dialogue, and "Yes" to quit.
-// Skipped where there is no display or no xdotool.
+// would drive it: the consent question answered Yes, the first start's overlays, Play, level 1
+// chosen on the strip and the loading advertisement closed by its key, two quick presses of the
+// back key in the level, the exit advertisement closed by its button, a screenshot of the quit
+// dialogue, and "Yes" to quit. Skipped where there is no display or no xdotool.
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,12 @@ TEST(WindowPlay, APlayerGoesFromTheMenuIntoLevelOneAndQuitsThroughTheDialogue) {
     ASSERT_TRUE(game.WaitForLine("in a window")) << game.seen();
     ASSERT_TRUE(game.FindWindow());
 
+    // A first start: the consent question, over the logo that waits for the answer.
+    ASSERT_TRUE(game.WaitForLine("Initailizing start called...")) << game.seen();
+    Sleep(1);
+    game.Click(460, 420);  // "Yes, personalise"
+    ASSERT_TRUE(game.WaitForLine("Consent: Yes pressed", 5)) << game.seen();
+
     // The logo and the loading bar, then the buttons slide in.
     ASSERT_TRUE(game.WaitForLine("MenuCall1", 20)) << game.seen();
     Sleep(1.5);
@@ -95,12 +102,19 @@ TEST(WindowPlay, APlayerGoesFromTheMenuIntoLevelOneAndQuitsThroughTheDialogue) {
     ASSERT_TRUE(game.WaitForLine("1  ...", 10)) << "level select, level 1 open\n" << game.seen();
     Sleep(1);
     game.Click(640, 380);  // the centred slide
-    ASSERT_TRUE(game.WaitForLine("interstitial requested for Loading2", 5)) << game.seen();
-    Sleep(2);
+    ASSERT_TRUE(game.WaitForLine("Ads test mode: showing", 5)) << "the loading advertisement\n"
+                                                               << game.seen();
+    Sleep(1);
+    game.Keys("Return");
+    ASSERT_TRUE(game.WaitForLine("Ads test mode: closed", 2)) << game.seen();
+    Sleep(1);
 
-    // In the level's cutscene: back, back.
+    // In the level's cutscene: back, back; the dialogue comes up under the exit advertisement.
     game.Keys("Escape Escape");
-    ASSERT_TRUE(game.WaitForLine("interstitial requested for AppExit", 5)) << game.seen();
+    ASSERT_TRUE(game.WaitForLine("Ads test mode: showing", 5)) << "the exit advertisement\n" << game.seen();
+    Sleep(0.5);
+    game.Click(1170, 62);  // its Close button, at the top right
+    ASSERT_TRUE(game.WaitForLine("Ads test mode: closed", 2)) << game.seen();
     Sleep(0.5);
     game.Keys("F12");
     ASSERT_TRUE(game.WaitForLine("Screenshot: ", 5)) << game.seen();

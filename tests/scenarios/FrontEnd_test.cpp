@@ -1,8 +1,10 @@
 // The way a new player goes, through the real program from a fresh data folder: the consent
-// question when it is asked, the logo and loading overlays over the menu, the buttons sliding in,
-// level select with only level 1 open, level 1 won, and on to level select with level 2 open and
-// the strip standing on it; the menu entered again skips the overlays; two quick presses of the
-// back key anywhere open the quit dialogue.
+// question with game time stopped, the logo and loading overlays over the menu once it is
+// answered, the buttons sliding in, level select with only level 1 open, level 1 won, and on to
+// level select with level 2 open and the strip standing on it; the menu entered again skips the
+// overlays; two quick presses of the back key anywhere open the quit dialogue. The stand-in ad
+// networks' test advertisements are held up until closed, and closed by their Close button, as a
+// player closes them, where the game asks for one.
 
 #include <gtest/gtest.h>
 
@@ -20,18 +22,32 @@ constexpr const char* kYes = "ConsentCanvas/ConsentPanel/YesButton";
 constexpr const char* kPlay = "MenuUI/MainMenuPanel/PlayButton";
 constexpr const char* kStrip = "LevelSelectUI/Strip";
 constexpr const char* kSlides = "LevelSelectUI/Strip/Viewport/Content/Slide";
+constexpr const char* kAdvert = "AdTestScreen/Advert";
 
 class FrontEnd : public DriveClient {
 public:
     std::string Scene() { return Ok({{"cmd", "scene"}})["scene"].get<std::string>(); }
     double TimeScale() { return Ok({{"cmd", "time"}})["timeScale"].get<double>(); }
-    // Answers the consent question when it is asked (with the advertising layer), and goes on.
+    // A first start asks the consent question with game time stopped; Yes answers it. The test
+    // advertisements then stay up until they are closed.
     void AnswerConsent() {
-        const json found = Ok({{"cmd", "find"}, {"name", "YesButton"}});
-        for (const json& path : found["paths"])
-            if (path == kYes) {
-                ASSERT_TRUE(Click(kYes));
-            }
+        ASSERT_TRUE(Active("ConsentCanvas/ConsentPanel"));
+        EXPECT_EQ(TimeScale(), 0) << "the question stops game time";
+        for (const char* network : {"Cobalt", "Granite", "Juniper", "Saffron"})
+            Ok({{"cmd", "ads.set"}, {"network", network}, {"closeSeconds", 0}});
+        ASSERT_TRUE(Click(kYes));
+        EXPECT_EQ(TimeScale(), 1);
+    }
+    // Closes the test advertisement on screen by its Close button and names its network; empty
+    // when none is up.
+    std::string CloseAdvertisement() {
+        const json advert = Ok({{"cmd", "object"}, {"path", kAdvert}});
+        if (!advert.value("activeInHierarchy", false)) return "";
+        const std::string network = Get(std::string(kAdvert) + "/Network", "UIText", "text");
+        EXPECT_TRUE(Click(std::string(kAdvert) + "/CloseButton"));
+        Ok({{"cmd", "step"}});
+        EXPECT_FALSE(Active(kAdvert));
+        return network;
     }
     double ButtonX(const std::string& path) {
         return Get(path, "RectTransform", "anchoredPosition")[0].get<double>();
@@ -56,6 +72,9 @@ TEST(FrontEnd, AFirstStartLeadsThroughTheMenuAndLevelOneToLevelSelectWithLevelTw
     game.Ok({{"cmd", "load"}, {"index", 0}});
     EXPECT_EQ(game.Scene(), "MainMenu");
     game.Ok({{"cmd", "step"}, {"frames", 2}});
+    // While the question is open the overlays wait for the answer.
+    game.Advance(8);
+    EXPECT_EQ(CountLines(game.Log(), "MenuCall1"), 0);
     game.AnswerConsent();
 
     // The overlays play; the buttons wait off screen until the loading bar ends.
@@ -70,7 +89,7 @@ TEST(FrontEnd, AFirstStartLeadsThroughTheMenuAndLevelOneToLevelSelectWithLevelTw
     const auto firstLog = game.Log();
     EXPECT_EQ(CountLines(firstLog, "splash ad"), 1);
     EXPECT_EQ(CountLines(firstLog, "MenuCall1"), 1);
-    EXPECT_EQ(CountLines(firstLog, "interstitial requested for Mainmenu"), 0);
+    EXPECT_EQ(game.CloseAdvertisement(), "") << "no menu advertisement on the first entry";
 
     // Play: level select three seconds later, with level 1 alone open and centred.
     ASSERT_TRUE(game.Click(kPlay));
@@ -87,6 +106,7 @@ TEST(FrontEnd, AFirstStartLeadsThroughTheMenuAndLevelOneToLevelSelectWithLevelTw
     // Level 1, its cutscene watched (the first time it cannot be skipped), then in behind him.
     ASSERT_TRUE(game.Click(std::string(kSlides) + "1"));
     EXPECT_EQ(game.Pref("level"), 1);
+    EXPECT_NE(game.CloseAdvertisement(), "") << "the loading advertisement over level select";
     ASSERT_TRUE(game.WaitForScene("GamePlayLevel1", 2));
     game.Advance(36);
     ASSERT_TRUE(game.Active("GameUI/ObjectivePanel"));
@@ -106,6 +126,7 @@ TEST(FrontEnd, AFirstStartLeadsThroughTheMenuAndLevelOneToLevelSelectWithLevelTw
     game.WalkTo(0, 4, 10, 0.4, true);
     game.ExpectCompletePanel();
     EXPECT_EQ(game.Pref("UnlockedLevels"), 2);
+    EXPECT_NE(game.CloseAdvertisement(), "") << "the complete advertisement over the result";
 
     // Next level: level select again, level 2 open and the strip standing on it.
     ASSERT_TRUE(game.Click("GameUI/LevelCompletePanel/NextLevelButton"));
@@ -138,9 +159,8 @@ TEST(FrontEnd, TheMenuEnteredAgainSkipsTheOverlaysAndAsksForTheMenuAdvertisement
     EXPECT_FALSE(game.Active("Overlays/LoadingOverlay"));
     game.Advance(1);
     EXPECT_DOUBLE_EQ(game.ButtonX(kPlay), -60);
-    const auto log = game.Log();
-    EXPECT_EQ(CountLines(log, "interstitial requested for Mainmenu"), 1);
-    EXPECT_EQ(CountLines(log, "splash ad"), 0);
+    EXPECT_NE(game.CloseAdvertisement(), "") << "the menu advertisement of a later entry";
+    EXPECT_EQ(CountLines(game.Log(), "splash ad"), 0);
     // One of each single instance: the copies in the scenes entered again removed themselves.
     EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "SoundManager"}})["paths"].size(), 1u);
     EXPECT_EQ(game.Ok({{"cmd", "find"}, {"name", "QuitApp"}})["paths"].size(), 1u);
@@ -168,6 +188,7 @@ TEST(FrontEnd, TwoQuickBackPressesOpenTheQuitDialogueAndNoGoesBackToTheGame) {
     game.PressBack();
     EXPECT_TRUE(game.Active("QuitApp/ExitPopup"));
     EXPECT_EQ(game.TimeScale(), 0);
+    EXPECT_NE(game.CloseAdvertisement(), "") << "the exit advertisement over the dialogue";
     ASSERT_TRUE(game.Click("QuitApp/ExitPopup/Box/NoButton"));
     EXPECT_FALSE(game.Active("QuitApp/ExitPopup"));
     EXPECT_EQ(game.TimeScale(), 1);
@@ -175,9 +196,25 @@ TEST(FrontEnd, TwoQuickBackPressesOpenTheQuitDialogueAndNoGoesBackToTheGame) {
     // The menu's exit button asks too; "Yes" ends the program.
     ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/ExitButton"));
     EXPECT_TRUE(game.Active("QuitApp/ExitPopup"));
+    EXPECT_NE(game.CloseAdvertisement(), "") << "the exit advertisement, from the fail-over network";
     const json yes = game.Ok({{"cmd", "click"}, {"path", "QuitApp/ExitPopup/Box/YesButton"}});
     EXPECT_EQ(yes["clicked"], true);
     EXPECT_EQ(yes.value("quit", false), true);
+}
+
+// `play --level N` starts on a level: the level's own quit dialogue is there, and no music.
+TEST(FrontEnd, ALevelStartedStraightAwayAsksBeforeQuittingToo) {
+    FrontEnd game;
+    game.StartLevel(2);
+    game.Advance(1);
+    game.PressBack();
+    game.PressBack();
+    EXPECT_TRUE(game.Active("QuitApp/ExitPopup"));
+    EXPECT_EQ(game.TimeScale(), 0);
+    ASSERT_TRUE(game.Click("QuitApp/ExitPopup/Box/NoButton"));
+    EXPECT_EQ(game.TimeScale(), 1);
+    EXPECT_TRUE(game.Ok({{"cmd", "find"}, {"name", "SoundManager"}})["paths"].empty())
+        << "no music in a level";
 }
 
 }  // namespace

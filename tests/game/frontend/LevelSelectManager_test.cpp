@@ -129,9 +129,12 @@ TEST(LevelSelectManager, ChoosingALevelStoresItAndLoadsItsScenePositionHalfASeco
         w.world.Step();
         w.world.TakeLog();
         w.manager->SelectLevel(c.level);
-        // The loading advertisement is asked for in the same call, before any load.
-        EXPECT_EQ(w.world.TakeLog(),
-                  std::vector<std::string>{"AdsManager: interstitial requested for Loading2"});
+        // The loading advertisement is asked for in the same call, before any load (the fixture's
+        // manager holds no placement records, so it names the request and lets it go).
+        EXPECT_EQ(
+            w.world.TakeLog(),
+            std::vector<std::string>{
+                "AdsManager: interstitial requested for Loading2, which has no placement record; ignored"});
         EXPECT_EQ(Prefs::GetInt("level"), c.level);
         EXPECT_EQ(LevelSelectManager::currentLevel, c.level);
         EXPECT_TRUE(w.loading->activeSelf());
