@@ -11,6 +11,7 @@
 #include "game/gameplay/DoorSound.h"
 #include "game/gameplay/EndPointCollision.h"
 #include "game/gameplay/GenerateEnemies.h"
+#include "game/gameplay/GameSettings.h"
 #include "game/gameplay/HideBtn.h"
 #include "game/gameplay/HideRayCast.h"
 #include "game/gameplay/NeighbourController.h"
@@ -29,6 +30,7 @@ namespace hh {
 
 void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<CharacterControl>("CharacterControl");
+    registry.Add<GameSettings>("GameSettings");
     registry.Add<RotatorMovement>("RotatorMovement");
     registry.Add<DoorController>("DoorController");
     registry.Add<DoorSound>("DoorSound");
