@@ -187,11 +187,10 @@ protected:
     pid_t xvfb_ = -1, game_ = -1;
 };
 
-TEST_F(DeskWindow, KeysAndTheMouseReachEveryPanelAndTheLookTurnsOnlyWhilePlaying) {
-    // The controls help of a first start, then the objective: each answers its first click.
-    Click(850, 610);  // "Got it"
+TEST_F(DeskWindow, TheLookTurnsWithTheCapturedPointerAndNeverWhileAPanelIsUp) {
+    Click(850, 610);  // the controls help's "Got it"
     Click(640, 460);  // the objective's OK
-    std::this_thread::sleep_for(700ms);
+    std::this_thread::sleep_for(300ms);
     auto playing = Screenshot();
     ASSERT_TRUE(playing);
 
@@ -204,9 +203,9 @@ TEST_F(DeskWindow, KeysAndTheMouseReachEveryPanelAndTheLookTurnsOnlyWhilePlaying
     EXPECT_GT(Difference(*playing, *half), 0.3) << "half a turn shows another part of the house";
     EXPECT_LT(Difference(*playing, *full), 0.08) << "a full turn comes back where it began";
 
-    // P pauses (the pause panel's "True" comes only from playing: the objective panel hid it);
-    // the free pointer then reaches the resume button, and neither its travel nor the click turns
-    // the view.
+    // P pauses (the pause panel's "True" comes only from playing: the objective panel hid the
+    // pause button); the free pointer then reaches the resume button, and neither its travel nor
+    // the click turns the view.
     Key("p", 800ms);
     EXPECT_EQ(CountLines("True"), 1) << Output();
     Xdo("mousemove 100 650");
@@ -218,11 +217,42 @@ TEST_F(DeskWindow, KeysAndTheMouseReachEveryPanelAndTheLookTurnsOnlyWhilePlaying
     ASSERT_TRUE(resumed);
     EXPECT_LT(Difference(*full, *resumed), 0.08) << "pointer travel on the pause panel turned the view";
 
-    // Escape pauses too, and P resumes.
+    // Escape pauses too (and still reaches the game as the back key), and P resumes.
     Key("Escape", 800ms);
     EXPECT_EQ(CountLines("True"), 2) << Output();
     Key("p", 800ms);
     EXPECT_EQ(CountLines("False"), 2) << Output();
+}
+
+// Level 2 from the controls help to the result, by keyboard and mouse alone. The route is the
+// one a player takes: wait behind the bookcase while the neighbour checks the living room and
+// leaves, then run for its door while it still stands open, look at the pictures, next, OK.
+// Nothing slow (a screenshot) happens on the way, so that game time keeps to the wall clock.
+TEST_F(DeskWindow, LevelTwoIsPlayedFromStartToResultByKeyboardAndMouse) {
+    Click(850, 610);  // the controls help's "Got it"
+    Click(640, 460);  // the objective's OK
+    const auto started = std::chrono::steady_clock::now() - 500ms;
+
+    // The neighbour is out of the front door 21 to 22 seconds of play after OK; the living-room
+    // door he opened closes at about 23.5.
+    std::this_thread::sleep_until(started + 21700ms);
+    Xdo("keydown shift keydown a");
+    std::this_thread::sleep_for(450ms);
+    Xdo("keyup a keydown s");  // along the hall's wall to the doorway
+    std::this_thread::sleep_for(600ms);
+    Xdo("keyup s keydown a");  // through it
+    std::this_thread::sleep_for(300ms);
+    Xdo("keyup a keydown w");  // in front of the pictures
+    std::this_thread::sleep_for(250ms);
+    Xdo("keyup w keyup shift");
+    std::this_thread::sleep_for(300ms);
+    Key("e", 1000ms);
+    Key("n", 1000ms);
+    Key("Return", 300ms);
+    EXPECT_TRUE(WaitForLine("level Complete", 5s)) << Output();
+    EXPECT_EQ(CountLines("level failed"), 0) << Output();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(Screenshot()) << "the result panel";
 }
 
 }  // namespace
