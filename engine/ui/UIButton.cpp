@@ -23,7 +23,7 @@ void UIButton::Describe(TypeInfo<UIButton>& t) {
         .Op("SimulateClick", &UIButton::SimulateClick);
 }
 
-void UIButton::Awake() {
+void UIButton::Start() {
     for (const std::string& key : keys)
         if (!KeyCodeFromName(key))
             Log("UIButton: \"" + gameObject().name + "\" names no key \"" + key + "\"");

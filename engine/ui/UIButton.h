@@ -38,7 +38,7 @@ public:
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
 
-    void Awake() override;
+    void Start() override;
     void OnDisable() override;
 
     void Click();
