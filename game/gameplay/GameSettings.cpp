@@ -40,7 +40,6 @@ void GameSettings::Describe(TypeInfo<GameSettings>& t) {
         .Field("sensitivityText", &GameSettings::sensitivityText)
         .Field("invertLookText", &GameSettings::invertLookText)
         .Field("showHelpText", &GameSettings::showHelpText)
-        .Field("helpAtStartText", &GameSettings::helpAtStartText)
         .Op("OpenSettings", &GameSettings::OpenSettings)
         .Op("CloseSettings", &GameSettings::CloseSettings)
         .Op("OpenControlsHelp", &GameSettings::OpenControlsHelp)
@@ -69,7 +68,10 @@ int GameSettings::Read(const Setting& setting) {
 
 void GameSettings::Start() {
     Apply();
-    if (Cursor::onDesk() && Read(kShowControlsHelp)) OpenControlsHelp();
+    if (Cursor::onDesk() && Read(kShowControlsHelp)) {
+        OpenControlsHelp();
+        helpOpenedAtStart_ = true;
+    }
 }
 
 void GameSettings::Apply() {
@@ -91,7 +93,6 @@ void GameSettings::ShowValues() {
     SetText(sensitivityText, Percent(Read(kMouseSensitivity)));
     SetText(invertLookText, OnOff(Read(kInvertLook)));
     SetText(showHelpText, OnOff(Read(kShowControlsHelp)));
-    SetText(helpAtStartText, "Show at start: " + OnOff(Read(kShowControlsHelp)));
 }
 
 void GameSettings::Change(const Setting& setting, int steps) {
@@ -122,6 +123,13 @@ void GameSettings::OpenControlsHelp() {
 
 void GameSettings::CloseControlsHelp() {
     if (SceneObject* help = controlsHelp.Get()) help->SetActive(false);
+    // Offered once: from now on the pause panel's Controls opens it.
+    if (helpOpenedAtStart_) {
+        helpOpenedAtStart_ = false;
+        Prefs::SetInt(kShowControlsHelp.key, 0);
+        Prefs::Save();
+        ShowValues();
+    }
 }
 
 }  // namespace hh

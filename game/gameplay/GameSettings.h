@@ -19,8 +19,8 @@ class UIText;
 // template (templates/ui/SettingsPanel.json), so a scene that holds the template gets both
 // panels and the settings applied when it starts: the master volume to the runtime's sound, the
 // music volume to the "SoundManager" object's source, the sensitivity and inversion to every
-// MouseLook. On a computer (Cursor::onDesk) the controls help opens when the scene starts unless
-// the player turned that off.
+// MouseLook. On a computer (Cursor::onDesk) the controls help opens when the scene starts until
+// the player has closed it once (or while he has turned "Controls help at start" back on).
 //
 // The settings live in the preferences store under keys of our own (kKey*). A stored value out of
 // range is brought into range and stored back, with a log line.
@@ -55,7 +55,6 @@ public:
     Ref<UIText> sensitivityText;
     Ref<UIText> invertLookText;
     Ref<UIText> showHelpText;
-    Ref<UIText> helpAtStartText;  // on the controls help itself
 
     void Start() override;
 
@@ -79,6 +78,8 @@ private:
     void Change(const Setting& setting, int steps);
     void Toggle(const Setting& setting);
     void ShowValues();
+
+    bool helpOpenedAtStart_ = false;
 };
 
 }  // namespace hh

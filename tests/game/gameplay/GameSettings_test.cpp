@@ -123,23 +123,30 @@ TEST_F(GameSettingsTest, ThePanelsButtonsStepEachSettingWithinItsRangeAndStoreIt
     EXPECT_EQ(Text(kBox + "InvertLook/Value/Label"), "On");
     Press(kBox + "ShowHelp/Value");
     EXPECT_EQ(Prefs::GetInt(GameSettings::kKeyShowControlsHelp), 0);
-    EXPECT_EQ(Text("UI/Settings/ControlsHelp/Box/ShowAtStart/Label"), "Show at start: Off");
+    EXPECT_EQ(Text(kBox + "ShowHelp/Value/Label"), "Off");
 
     Press(kBox + "BackButton");
     EXPECT_FALSE(At("UI/Settings/SettingsPanel").activeSelf());
 }
 
-TEST_F(GameSettingsTest, AtADeskTheControlsHelpOpensAtTheStartUntilThePlayerTurnsItOff) {
+TEST_F(GameSettingsTest, AtADeskTheControlsHelpIsOfferedAtTheStartUntilClosedOnce) {
     Cursor::SetOnDesk(true);
     Load();
     EXPECT_TRUE(At("UI/Settings/ControlsHelp").activeSelf());
-    Press("UI/Settings/ControlsHelp/Box/ShowAtStart");
     Press("UI/Settings/ControlsHelp/Box/OkButton");
     EXPECT_FALSE(At("UI/Settings/ControlsHelp").activeSelf());
+    EXPECT_EQ(Prefs::GetInt(GameSettings::kKeyShowControlsHelp), 0);
 
-    Cursor::SetOnDesk(true);
     Load();
-    EXPECT_FALSE(At("UI/Settings/ControlsHelp").activeSelf());
+    EXPECT_FALSE(At("UI/Settings/ControlsHelp").activeSelf()) << "offered once";
+    // Opened from the pause panel it changes nothing stored.
+    At("UI/Settings").GetComponent<GameSettings>()->OpenControlsHelp();
+    Press("UI/Settings/ControlsHelp/Box/OkButton");
+    EXPECT_EQ(Prefs::GetInt(GameSettings::kKeyShowControlsHelp), 0);
+    // Turned back on in the settings, it is offered again.
+    At("UI/Settings").GetComponent<GameSettings>()->ToggleShowControlsHelp();
+    Load();
+    EXPECT_TRUE(At("UI/Settings/ControlsHelp").activeSelf());
 }
 
 }  // namespace
