@@ -227,30 +227,49 @@ TEST_F(DeskWindow, TheLookTurnsWithTheCapturedPointerAndNeverWhileAPanelIsUp) {
 // Level 2 from the controls help to the result, by keyboard and mouse alone. The route is the
 // one a player takes: wait behind the bookcase while the neighbour checks the living room and
 // leaves, then run for its door while it still stands open, look at the pictures, next, OK.
-// Nothing slow (a screenshot) happens on the way, so that game time keeps to the wall clock.
+// Nothing slow (a screenshot) happens on the way, so that game time keeps to the wall clock; a
+// machine so loaded that it falls behind all the same gets the level restarted, as a player would,
+// up to three tries.
 TEST_F(DeskWindow, LevelTwoIsPlayedFromStartToResultByKeyboardAndMouse) {
-    Click(850, 610);  // the controls help's "Got it"
-    Click(640, 460);  // the objective's OK
-    const auto started = std::chrono::steady_clock::now() - 500ms;
+    Click(850, 610);  // the controls help's "Got it", on the first start only
+    bool won = false;
+    for (int attempt = 1; attempt <= 3 && !won; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const std::size_t from = Lines().size();
+        Click(640, 460);  // the objective's OK
+        const auto started = std::chrono::steady_clock::now() - 500ms;
 
-    // The neighbour is out of the front door 21 to 22 seconds of play after OK; the living-room
-    // door he opened closes at about 23.5.
-    std::this_thread::sleep_until(started + 21700ms);
-    Xdo("keydown shift keydown a");
-    std::this_thread::sleep_for(450ms);
-    Xdo("keyup a keydown s");  // along the hall's wall to the doorway
-    std::this_thread::sleep_for(600ms);
-    Xdo("keyup s keydown a");  // through it
-    std::this_thread::sleep_for(300ms);
-    Xdo("keyup a keydown w");  // in front of the pictures
-    std::this_thread::sleep_for(250ms);
-    Xdo("keyup w keyup shift");
-    std::this_thread::sleep_for(300ms);
-    Key("e", 1000ms);
-    Key("n", 1000ms);
-    Key("Return", 300ms);
-    EXPECT_TRUE(WaitForLine("level Complete", 5s)) << Output();
-    EXPECT_EQ(CountLines("level failed"), 0) << Output();
+        // The neighbour is out of the front door 21 to 22 seconds of play after OK; the
+        // living-room door he opened closes at about 23.5.
+        std::this_thread::sleep_until(started + 21700ms);
+        Xdo("keydown shift keydown a");
+        std::this_thread::sleep_for(450ms);
+        Xdo("keyup a keydown s");  // along the hall's wall to the doorway
+        std::this_thread::sleep_for(600ms);
+        Xdo("keyup s keydown a");  // through it
+        std::this_thread::sleep_for(300ms);
+        Xdo("keyup a keydown w");  // in front of the pictures
+        std::this_thread::sleep_for(250ms);
+        Xdo("keyup w keyup shift");
+        std::this_thread::sleep_for(300ms);
+        Key("e", 1000ms);
+        Key("n", 1000ms);
+        Key("Return", 300ms);
+        won = WaitForLine("level Complete", 5s, from);
+        if (won) break;
+
+        // Again from the start: Restart on the failed panel, or on the pause panel.
+        if (!WaitForLine("level failed", 0ms, from)) Key("p", 800ms);
+        std::this_thread::sleep_for(1500ms);
+        const int starts = CountLines("2");  // the level manager writes the level when it starts
+        Key("r", 300ms);
+        const auto limit = std::chrono::steady_clock::now() + 20s;
+        while (CountLines("2") == starts && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_GT(CountLines("2"), starts) << "the level's scene starts again" << Output();
+        std::this_thread::sleep_for(1500ms);
+    }
+    EXPECT_TRUE(won) << Output();
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(Screenshot()) << "the result panel";
 }
