@@ -44,7 +44,7 @@ bool Accepts(Mode mode, std::string_view option) {
             return option == "--scene" || option == "--file" || option == "--seconds" ||
                    option == "--frame-seconds" || option == "--log";
         case Mode::Play:
-            return option == "--scene" || option == "--level" || option == "--demo";
+            return option == "--scene" || option == "--level" || option == "--demo" || option == "--verbose";
         default:
             return false;
     }
@@ -94,6 +94,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         }
         // --log is the headless mode's default (the log is always printed) and takes no value.
         if (option == "--log") continue;
+        if (option == "--verbose") {
+            out.verbose = true;
+            continue;
+        }
         if (!value) {
             if (i + 1 >= args.size()) {
                 error = option + " needs a value";
@@ -165,7 +169,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
 std::string UsageText() {
     return "usage:\n"
-           "  hushhouse play [--level N] [--scene NAME] [--demo FILE] [--data-dir DIR] [--content DIR]\n"
+           "  hushhouse play [--level N] [--scene NAME] [--demo FILE] [--verbose] [--data-dir DIR]\n"
+           "                 [--content DIR]\n"
            "  hushhouse headless --scene NAME|--file PATH --seconds S [--frame-seconds F]\n"
            "                     [--content DIR] [--data-dir DIR]\n"
            "  hushhouse drive [--content DIR] [--data-dir DIR]\n"

@@ -32,6 +32,7 @@ struct PlayOptions {
     std::string demo;          // a demo script to play headless (DemoScriptPlayer)
     double seconds = 5;        // of a scene played headless without a script
     double demoSeconds = 180;  // the longest a demo script plays
+    bool verbose = false;      // in a window, print the log's details too (see LogKind)
 };
 
 // The build position of the gameplay scene that plays `level`: the level-1 variant with the

@@ -18,14 +18,16 @@ namespace hh::app {
 
 namespace {
 
-// Prints every log line on a stream while it lives.
+// Prints the log's events (and its details too, when asked) on a stream while it lives.
 class LogPrinter {
 public:
-    explicit LogPrinter(std::ostream& out) {
-        sink_ = LogSinks::AttachSink([&out](std::string_view line) {
-            out << line << '\n';
-            out.flush();
-        });
+    LogPrinter(std::ostream& out, bool withDetails) {
+        sink_ = LogSinks::AttachSink(
+            [&out](std::string_view line) {
+                out << line << '\n';
+                out.flush();
+            },
+            withDetails);
     }
     ~LogPrinter() { LogSinks::DetachSink(sink_); }
     LogPrinter(const LogPrinter&) = delete;
@@ -42,7 +44,7 @@ bool WindowWanted() {
 }
 
 int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    LogPrinter printed(out);
+    LogPrinter printed(out, options.verbose);
     std::string error;
     auto platform = WindowPlatform::Open({}, error);
     if (!platform) {
@@ -60,6 +62,7 @@ int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& e
     runtime.AddSystem(FramePhase::EndOfFrame, [] { LogSinks::ClearCaptured(); });
 
     DataFolder data(options.dataDir);
+
     bool configured = SetUpEngine(runtime, options.contentDir, error);
     if (!configured) Log("Play: no build settings (" + error + ")");
     if (auto device = OpenSdlAudioDevice(error)) {
@@ -74,7 +77,8 @@ int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& e
         return 1;
     }
     Log("Play: scene \"" + runtime.activeScene().name +
-        "\" in a window (F1: debug overlay, F12: screenshot)");
+        "\" in a window (F1: debug overlay, F12: screenshot; the pointer is held while you play, P or Esc "
+        "pauses)");
     platform->Run();
     Log("Play: over at " + Fixed(Time::realtimeSinceStartup, 2) + " s");
     return 0;

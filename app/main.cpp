@@ -53,7 +53,8 @@ int Run(const CommandLine& line) {
                              .dataDir = dataDir,
                              .scene = line.scene,
                              .level = line.level,
-                             .demo = line.demo};
+                             .demo = line.demo,
+                             .verbose = line.verbose};
             // A demo script plays on the simulated clock, with or without a display.
             return WindowWanted() && play.demo.empty() ? RunPlayWindow(play, std::cout, std::cerr)
                                                        : RunPlayDemo(play, std::cout, std::cerr);

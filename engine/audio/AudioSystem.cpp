@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 
@@ -57,6 +59,9 @@ void AudioSystem::Run() {
     });
     std::vector<AudioVoice> voices;
     for (auto& ref : sources_) ref.Get()->AppendVoices(voices);
+    const float master = std::clamp(masterVolume, 0.0f, 1.0f);
+    if (master < 1)
+        for (AudioVoice& v : voices) v.volume *= master;
     device_->Submit(voices, now);
 }
 

@@ -25,6 +25,10 @@ public:
     ~AudioSystem() override;
 
     void SetDevice(std::unique_ptr<AudioDevice> device);
+
+    // Scales every voice handed to the device (the player's master volume), 0..1; the sources'
+    // own volumes and Voices() are left as the game set them.
+    float masterVolume = 1;
     [[nodiscard]] AudioDevice& device() { return *device_; }
 
     // Unscaled seconds on the audio clock.

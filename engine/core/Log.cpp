@@ -6,8 +6,13 @@
 namespace hh {
 namespace {
 
+struct SinkEntry {
+    LogSinks::Sink sink;
+    bool withDetails = true;
+};
+
 struct LogState {
-    std::map<int, LogSinks::Sink> sinks;
+    std::map<int, SinkEntry> sinks;
     int nextId = 1;
     bool toStderr = false;
     std::FILE* file = nullptr;
@@ -23,10 +28,10 @@ LogState& State() {
 
 }  // namespace
 
-int LogSinks::AttachSink(Sink sink) {
+int LogSinks::AttachSink(Sink sink, bool withDetails) {
     auto& s = State();
     int id = s.nextId++;
-    s.sinks.emplace(id, std::move(sink));
+    s.sinks.emplace(id, SinkEntry{std::move(sink), withDetails});
     return id;
 }
 
@@ -67,7 +72,7 @@ void LogSinks::Reset() {
     ClearCaptured();
 }
 
-void LogSinks::Write(std::string_view line) {
+void LogSinks::Write(std::string_view line, LogKind kind) {
     auto& s = State();
     if (s.writing) return;
     s.writing = true;
@@ -81,7 +86,8 @@ void LogSinks::Write(std::string_view line) {
         std::fputc('\n', s.file);
         std::fflush(s.file);
     }
-    for (auto& [id, sink] : s.sinks) sink(line);
+    for (auto& [id, entry] : s.sinks)
+        if (kind == LogKind::Event || entry.withDetails) entry.sink(line);
     s.writing = false;
 }
 

@@ -10,12 +10,18 @@ namespace hh {
 // The engine's log: plain lines, as the game's diagnostics are worded. Every line goes to each
 // attached sink in the order written. Standard error is a sink only when asked for (the program
 // enables it; tests read the capture instead), so that test output stays quiet.
+//
+// A line is an event of the game (the default) or a detail: a diagnostic that may come every frame
+// (what the neighbour's sight meets). Details go to the file, the capture and the sinks that ask
+// for them; a console shows events only, unless the player asks for everything.
+enum class LogKind { Event, Detail };
+
 class LogSinks {
 public:
     using Sink = std::function<void(std::string_view line)>;
 
-    // Returns an id for DetachSink.
-    static int AttachSink(Sink sink);
+    // Returns an id for DetachSink. A sink without `withDetails` gets events only.
+    static int AttachSink(Sink sink, bool withDetails = true);
     static void DetachSink(int id);
 
     static void SetStderr(bool on);
@@ -31,12 +37,17 @@ public:
     // Called when a runtime starts: forgets the capture; keeps the sinks.
     static void Reset();
 
-    static void Write(std::string_view line);
+    static void Write(std::string_view line, LogKind kind = LogKind::Event);
 };
 
 // Writes one line to the log.
 inline void Log(std::string_view line) {
     LogSinks::Write(line);
+}
+
+// Writes one line of detail: a diagnostic too frequent for a player's console.
+inline void LogDetail(std::string_view line) {
+    LogSinks::Write(line, LogKind::Detail);
 }
 
 }  // namespace hh

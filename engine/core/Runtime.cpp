@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Cursor.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(options), previous_(g_curren
     g_current = this;
     Time::Reset();
     Input::Reset();
+    Cursor::Reset();
     LogSinks::Reset();
     Random::Seed(options_.randomSeed);
     Assets::ClearCache();

@@ -7,12 +7,14 @@
 namespace hh {
 
 DebugOverlay::DebugOverlay() {
-    sink_ = LogSinks::AttachSink([this](std::string_view line) {
-        std::string text(line.substr(0, kLineCharacters));
-        if (line.size() > kLineCharacters) text += "...";
-        log_.push_back(std::move(text));
-        if (log_.size() > static_cast<std::size_t>(kLogLines)) log_.pop_front();
-    });
+    sink_ = LogSinks::AttachSink(
+        [this](std::string_view line) {
+            std::string text(line.substr(0, kLineCharacters));
+            if (line.size() > kLineCharacters) text += "...";
+            log_.push_back(std::move(text));
+            if (log_.size() > static_cast<std::size_t>(kLogLines)) log_.pop_front();
+        },
+        /*withDetails=*/false);
 }
 
 DebugOverlay::~DebugOverlay() {

@@ -135,6 +135,7 @@ WindowEvents Window::PumpEvents(WindowInput& input) {
                     events.closeRequested = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     input.FocusLost();
+                    events.focusLost = true;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -205,6 +206,33 @@ bool Window::fullScreen() const {
 std::string Window::driver() const {
     const char* name = SDL_GetCurrentVideoDriver();
     return name ? name : "";
+}
+
+bool Window::hasFocus() const {
+    return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::SetPointerCaptured(bool on, WindowInput& input) {
+    if (on == pointerCaptured_) return;
+    if (on) {
+        if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return;
+        // Motion queued before the capture, and the jump some systems report on entering it,
+        // belong to the free pointer, not to the look.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+        pointerCaptured_ = true;
+        input.SetPointerCaptured(true);
+        return;
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    pointerCaptured_ = false;
+    input.SetPointerCaptured(false);
+    Vector2 centre = windowUnits() * 0.5f;
+    SDL_WarpMouseInWindow(handles_->window, static_cast<int>(centre.x), static_cast<int>(centre.y));
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    input.MouseMoved(centre, Vector2(0));
 }
 
 void Window::SetResolution(int width, int height, bool fullScreen) {

@@ -22,6 +22,7 @@ struct WindowOptions {
 struct WindowEvents {
     bool closeRequested = false;
     bool resized = false;
+    bool focusLost = false;
 };
 
 // An SDL2 window with an OpenGL 3.3 core context (current from Open to destruction), found through
@@ -54,6 +55,14 @@ public:
 
     // Resizes the window and enters or leaves full screen.
     void SetResolution(int width, int height, bool fullScreen);
+    // Captures the pointer for looking (hidden, held inside the window, only relative motion
+    // reported to `input`) or lets it go, shown at the window's centre so that the first click on
+    // a panel lands where the player sees it.
+    void SetPointerCaptured(bool on, WindowInput& input);
+    [[nodiscard]] bool pointerCaptured() const { return pointerCaptured_; }
+    // Whether the window has the keyboard (and so may hold the pointer).
+    [[nodiscard]] bool hasFocus() const;
+
     // Whether SwapBuffers waits for the display's refresh.
     [[nodiscard]] bool vsync() const { return vsync_; }
 
@@ -62,6 +71,7 @@ private:
     struct Handles;
     std::unique_ptr<Handles> handles_;
     bool vsync_ = false;
+    bool pointerCaptured_ = false;
 };
 
 }  // namespace hh

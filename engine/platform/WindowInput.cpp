@@ -29,7 +29,11 @@ void WindowInput::KeyUp(KeyCode key) {
 
 void WindowInput::MouseMoved(Vector2 windowPosition, Vector2 windowDelta) {
     Vector2 scale = pixels_ / windowUnits_;
-    Input::SetMousePosition(ToScreen(windowPosition));
+    if (!pointerCaptured_) {
+        Input::SetMousePosition(ToScreen(windowPosition));
+        return;
+    }
+    // A captured pointer stays where it was shown last; only its movement counts.
     Input::MoveMouse({windowDelta.x * scale.x, -windowDelta.y * scale.y});
 }
 

@@ -27,7 +27,12 @@ public:
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
     // The pointer moved to `windowPosition`, by `windowDelta` (both in window units, y down).
+    // Only a captured pointer's movement reaches the look axes ("Mouse X", "Mouse Y"): a free one
+    // only moves the pointer, so reaching for a button never turns the view.
     void MouseMoved(Vector2 windowPosition, Vector2 windowDelta);
+    // Whether the window holds the pointer for looking (see Window::SetPointerCaptured).
+    void SetPointerCaptured(bool on) { pointerCaptured_ = on; }
+    [[nodiscard]] bool pointerCaptured() const { return pointerCaptured_; }
     // Buttons 0 (primary), 1 (secondary), 2 (middle).
     void MouseButton(int button, bool down, Vector2 windowPosition);
     // Wheel movement: y positive away from the user.
@@ -62,6 +67,7 @@ private:
     Vector2 pixels_{1280, 720};
     std::map<std::int64_t, FingerState> fingers_;
     bool touchesChanged_ = false;
+    bool pointerCaptured_ = false;
     std::set<KeyCode> keysHeld_;
     std::set<int> buttonsHeld_;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/Cursor.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -47,6 +48,7 @@ WindowPlatform::~WindowPlatform() {
 void WindowPlatform::Attach(Runtime& runtime) {
     Detach();
     runtime_ = &runtime;
+    Cursor::SetOnDesk(true);
     ReportSize();
     drawSystem_ = runtime.AddSystem(FramePhase::Render, [this] { Draw(); });
     Screen::SetResolutionHook([this](int width, int height, bool fullScreen) {
@@ -67,6 +69,9 @@ void WindowPlatform::Attach(Runtime& runtime) {
 
 void WindowPlatform::Detach() {
     if (!runtime_) return;
+    window_->SetPointerCaptured(false, input_);
+    Cursor::SetCaptured(false);
+    Cursor::SetOnDesk(false);
     runtime_->RemoveSystem(drawSystem_);
     Screen::SetResolutionHook(nullptr);
     Screen::SetCaptureFunction(nullptr);
@@ -95,9 +100,14 @@ bool WindowPlatform::Step() {
         return false;
     }
     if (events.resized) ReportSize();
+    if (events.focusLost) window_->SetPointerCaptured(false, input_);
 
     double frameSeconds = clock_.Tick();
     runtime.Frame(frameSeconds);
+    // The frame just run said whether it looks with the pointer; a window in the background
+    // never holds it.
+    window_->SetPointerCaptured(Cursor::TakeRequest() && window_->hasFocus(), input_);
+    Cursor::SetCaptured(window_->pointerCaptured());
     if (Input::GetKeyDown(KeyCode::F1)) overlay_.Toggle();
     if (Input::GetKeyDown(KeyCode::F12)) {
         std::string name = "screenshot-" + std::to_string(Time::frameCount) + ".png";

@@ -11,6 +11,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIGroup.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIScrollbar.h"
 
@@ -36,27 +37,34 @@ bool BlocksRaycasts(const SceneObject& o) {
     return true;
 }
 
+using HiddenList = std::vector<const SceneObject*>;
+
+bool IsHidden(const SceneObject& o, const HiddenList& hidden) {
+    return std::find(hidden.begin(), hidden.end(), &o) != hidden.end();
+}
+
 // The top-most target under a canvas point in one subtree: later children first, then the object.
 // Nested canvases are skipped here; they are walked as canvases of their own.
-SceneObject* HitIn(SceneObject& o, const UILayout& parent, Vector2 point, bool isRoot) {
-    if (!o.activeInHierarchy() || !BlocksRaycasts(o)) return nullptr;
+SceneObject* HitIn(SceneObject& o, const UILayout& parent, Vector2 point, bool isRoot,
+                   const HiddenList& hidden) {
+    if (!o.activeInHierarchy() || !BlocksRaycasts(o) || IsHidden(o, hidden)) return nullptr;
     if (!isRoot && o.GetComponent<Canvas>()) return nullptr;
     UILayout layout = isRoot ? parent : LayoutUnder(o, parent);
     const auto& children = o.transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (SceneObject* hit = HitIn((*it)->gameObject(), layout, point, false)) return hit;
+        if (SceneObject* hit = HitIn((*it)->gameObject(), layout, point, false, hidden)) return hit;
     return IsRaycastTarget(o) && layout.Contains(point) ? &o : nullptr;
 }
 
 void CollectDraws(SceneObject& o, const UILayout& parent, Canvas& canvas, bool isRoot,
-                  std::vector<UIDrawItem>& out) {
-    if (!o.activeInHierarchy()) return;
+                  const HiddenList& hidden, std::vector<UIDrawItem>& out) {
+    if (!o.activeInHierarchy() || IsHidden(o, hidden)) return;
     if (!isRoot && o.GetComponent<Canvas>()) return;
     UILayout layout = isRoot ? parent : LayoutUnder(o, parent);
     for (auto* g : o.GetComponents<UIGraphic>())
         if (g->enabled()) out.push_back({g, &canvas, layout, g->EffectiveColor()});
     for (Transform* child : o.transform().children())
-        CollectDraws(child->gameObject(), layout, canvas, false, out);
+        CollectDraws(child->gameObject(), layout, canvas, false, hidden, out);
 }
 
 }  // namespace
@@ -94,16 +102,66 @@ std::vector<Canvas*> EventSystem::canvases() {
 
 std::vector<UIDrawItem> EventSystem::DrawList() {
     std::vector<UIDrawItem> out;
-    for (Canvas* c : canvases()) CollectDraws(c->gameObject(), c->RootLayout(), *c, true, out);
+    HiddenList hidden = Hidden();
+    for (Canvas* c : canvases()) CollectDraws(c->gameObject(), c->RootLayout(), *c, true, hidden, out);
     return out;
 }
 
+std::uint64_t EventSystem::OpenPanel(UIPanel& panel) {
+    ClosePanel(panel);
+    panels_.emplace_back(&panel);
+    return ++panelsOpened_;
+}
+
+void EventSystem::ClosePanel(UIPanel& panel) {
+    std::erase_if(panels_, [&](const Ref<UIPanel>& p) { return p.Get() == &panel || !p; });
+}
+
+std::vector<UIPanel*> EventSystem::OpenPanels() {
+    std::erase_if(panels_, [](const Ref<UIPanel>& p) { return !p; });
+    std::vector<UIPanel*> out;
+    for (auto& p : panels_)
+        if (p->isActiveAndEnabled()) out.push_back(p.Get());
+    return out;
+}
+
+UIPanel* EventSystem::TopPanel() {
+    auto open = OpenPanels();
+    return open.empty() ? nullptr : open.back();
+}
+
+std::vector<const SceneObject*> EventSystem::Hidden() {
+    HiddenList hidden;
+    auto open = OpenPanels();
+    if (open.empty()) return hidden;
+    const Transform& top = open.back()->transform();
+    for (UIPanel* panel : open) {
+        // Whatever the top panel lies in stays: hiding it would hide the panel too.
+        for (const Ref<SceneObject>& covered : panel->covers)
+            if (covered && !top.IsChildOf(covered->transform())) hidden.push_back(covered.Get());
+        if (!top.IsChildOf(panel->transform())) hidden.push_back(&panel->gameObject());
+    }
+    return hidden;
+}
+
 std::optional<UIHit> EventSystem::Raycast(Vector2 screenPoint) {
+    HiddenList hidden = Hidden();
+    // An open panel takes the whole pointer: what lies outside it is not reached.
+    if (UIPanel* top = TopPanel()) {
+        Canvas* c = RectTransform::CanvasOf(top->gameObject());
+        if (!c) return std::nullopt;
+        Vector2 p = c->ScreenToCanvas(screenPoint);
+        SceneObject& panel = top->gameObject();
+        if (SceneObject* hit = HitIn(panel, RectTransform::LayoutOf(panel), p, true, hidden))
+            return UIHit{hit, c, p};
+        return std::nullopt;
+    }
     auto all = canvases();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Canvas* c = *it;
         Vector2 p = c->ScreenToCanvas(screenPoint);
-        if (SceneObject* hit = HitIn(c->gameObject(), c->RootLayout(), p, true)) return UIHit{hit, c, p};
+        if (SceneObject* hit = HitIn(c->gameObject(), c->RootLayout(), p, true, hidden))
+            return UIHit{hit, c, p};
     }
     return std::nullopt;
 }
@@ -155,7 +213,43 @@ void EventSystem::EndPress() {
     pointerDown_ = dragging_ = clickEligible_ = false;
 }
 
+namespace {
+
+void CollectKeyedButtons(SceneObject& o, bool isRoot, std::vector<Ref<UIButton>>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (!isRoot && o.GetComponent<Canvas>()) return;
+    for (auto* b : o.GetComponents<UIButton>())
+        if (!b->keys.empty()) out.emplace_back(b);
+    for (Transform* child : o.transform().children()) CollectKeyedButtons(child->gameObject(), false, out);
+}
+
+}  // namespace
+
+void EventSystem::ProcessKeys() {
+    if (!Input::anyKeyDown()) return;
+    std::vector<Ref<UIButton>> buttons;
+    for (Canvas* c : canvases()) CollectKeyedButtons(c->gameObject(), true, buttons);
+    // Top-most first; a key clicks one button a press, so a panel it opens does not answer the
+    // same press.
+    std::vector<KeyCode> used;
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        UIButton* button = it->Get();
+        if (!button) continue;
+        for (const std::string& name : button->keys) {
+            std::optional<KeyCode> key = KeyCodeFromName(name);
+            if (!key || !Input::GetKeyDown(*key) || std::find(used.begin(), used.end(), *key) != used.end())
+                continue;
+            if (button->SimulateClick()) {
+                used.push_back(*key);
+                break;
+            }
+        }
+    }
+}
+
 void EventSystem::Process() {
+    ProcessKeys();
+
     // The pointer: the first finger, else the mouse's primary button.
     Vector2 position;
     bool down, up, held;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Component;
 class SceneObject;
 class UIButton;
 class UIGraphic;
+class UIPanel;
 
 // What the pointer meets first at a screen point.
 struct UIHit {
@@ -41,6 +43,15 @@ struct UIDrawItem {
 // buttons over their own rectangles), skipping subtrees whose groups do not block raycasts. The
 // button it belongs to is the first enabled UIButton on that object or above it, so a covering
 // panel without a button swallows the pointer.
+//
+// Panels (UIPanel): while any is open, the pointer meets only the top one's subtree, and what the
+// open panels cover, and the panels under the top one that it does not lie in, are neither drawn
+// nor hit.
+//
+// Keys: a button's `keys` click it, once per press, as a pointer at its centre would, so only a
+// button the player could click now (shown, interactable, on the top panel if one is open, not
+// covered) answers; when several listen to one key the top-most drawn takes it. The keys still
+// reach game code through Input as ever.
 //
 // A press and a release on the same interactable button is a click. A press whose pointer then
 // moves `dragThresholdPixels` or more over a scroll view or scrollbar (the first on the pressed
@@ -70,15 +81,26 @@ public:
     // The per-frame pass over the input state.
     void Process();
 
+    // Open panels, in the order they opened (the last is on top). UIPanel calls Open and Close.
+    std::uint64_t OpenPanel(UIPanel& panel);
+    void ClosePanel(UIPanel& panel);
+    [[nodiscard]] std::vector<UIPanel*> OpenPanels();
+    [[nodiscard]] UIPanel* TopPanel();
+
 private:
     UIButton* ButtonOf(const UIHit& hit) const;
     Component* DragTargetOf(SceneObject* hit) const;
     void DeliverDrag(Vector2 screenDelta);
     void EndPress();
+    void ProcessKeys();
+    // What is not drawn or hit now because of the open panels.
+    [[nodiscard]] std::vector<const SceneObject*> Hidden();
 
     Runtime& runtime_;
     int systemId_ = 0;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<UIPanel>> panels_;
+    std::uint64_t panelsOpened_ = 0;
 
     bool pointerDown_ = false;
     bool dragging_ = false;

@@ -6,6 +6,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGroup.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIScrollbar.h"
 #include "engine/ui/UIText.h"
@@ -22,6 +23,7 @@ void RegisterEngineUI(TypeRegistry& registry) {
     registry.Add<UIScrollbar>("UIScrollbar");
     registry.Add<UIScrollView>("UIScrollView");
     registry.Add<UIGroup>("UIGroup");
+    registry.Add<UIPanel>("UIPanel");
 }
 
 }  // namespace hh

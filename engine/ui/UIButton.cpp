@@ -1,5 +1,7 @@
 #include "engine/ui/UIButton.h"
 
+#include "engine/core/KeyCode.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -12,12 +14,19 @@ namespace hh {
 void UIButton::Describe(TypeInfo<UIButton>& t) {
     t.Field("interactable", &UIButton::interactable)
         .Field("onClick", &UIButton::onClick)
+        .Field("keys", &UIButton::keys)
         .Field("normalColor", &UIButton::normalColor)
         .Field("pressedColor", &UIButton::pressedColor)
         .Field("disabledColor", &UIButton::disabledColor)
         .ReadOnly("isInteractable", &UIButton::IsInteractable)
         .Op("Click", &UIButton::Click)
         .Op("SimulateClick", &UIButton::SimulateClick);
+}
+
+void UIButton::Start() {
+    for (const std::string& key : keys)
+        if (!KeyCodeFromName(key))
+            Log("UIButton: \"" + gameObject().name + "\" names no key \"" + key + "\"");
 }
 
 void UIButton::OnDisable() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,10 +31,14 @@ public:
 
     bool interactable = true;
     std::vector<UIBinding> onClick;
+    // Key names (KeyCode's, "Return", "E") that click the button as the pointer would: only while
+    // the player could click it (see EventSystem).
+    std::vector<std::string> keys;
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
 
+    void Start() override;
     void OnDisable() override;
 
     void Click();

@@ -105,7 +105,8 @@ bool NeighbourController::CheckRayCast() {
     auto hit = Physics::Linecast(rayOrigin->position(), target->position());
     if (!hit) return false;
     SceneObject* seen = hit->gameObject();
-    Log(seen ? seen->name : "nothing");
+    // Cast every frame the player is in range: a detail, for the log file, not the console.
+    LogDetail(seen ? seen->name : "nothing");
     return hit->transform == target.Get();
 }
 

@@ -14,6 +14,7 @@
 #include "game/gameplay/DoorSound.h"
 #include "game/gameplay/EndPointCollision.h"
 #include "game/gameplay/FlightScript.h"
+#include "game/gameplay/GameSettings.h"
 #include "game/gameplay/GenerateEnemies.h"
 #include "game/gameplay/GirlFriendController.h"
 #include "game/gameplay/HideBtn.h"
@@ -37,6 +38,7 @@ namespace hh {
 
 void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<CharacterControl>("CharacterControl");
+    registry.Add<GameSettings>("GameSettings");
     registry.Add<RotatorMovement>("RotatorMovement");
     registry.Add<DoorController>("DoorController");
     registry.Add<DoorSound>("DoorSound");

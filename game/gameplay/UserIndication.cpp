@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/Cursor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +23,14 @@ constexpr std::array<std::string_view, UserIndication::kInstructionCount> kInstr
     "Observe the movement of door.",
     "Enter quickly when the door is open.",
     "Press this button to take hints.",
+};
+
+// The same at a desk (a window with a mouse and keyboard), where nobody swipes.
+constexpr std::array<std::string_view, UserIndication::kInstructionCount> kDeskInstructionTexts = {
+    "Move the mouse to look around; W A S D to walk.",
+    "Observe the movement of door.",
+    "Enter quickly when the door is open.",
+    "Press this button, or H, to take hints.",
 };
 
 // The pulse of a button drawing the eye while an instruction about it shows.
@@ -47,7 +56,8 @@ void UserIndication::Describe(TypeInfo<UserIndication>& t) {
 }
 
 void UserIndication::Start() {
-    for (std::size_t i = 0; i < infoTexts.size(); ++i) infoTexts[i] = kInstructionTexts[i];
+    const auto& texts = Cursor::onDesk() ? kDeskInstructionTexts : kInstructionTexts;
+    for (std::size_t i = 0; i < infoTexts.size(); ++i) infoTexts[i] = texts[i];
 }
 
 void UserIndication::OnTriggerEnter(Collider& other) {

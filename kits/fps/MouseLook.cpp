@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Cursor.h"
 #include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
@@ -27,6 +28,8 @@ void MouseLook::Describe(TypeInfo<MouseLook>& t) {
         .Field("minimumPitch", &MouseLook::minimumPitch)
         .Field("maximumPitch", &MouseLook::maximumPitch)
         .Field("characterBody", &MouseLook::characterBody)
+        .Field("sensitivityScale", &MouseLook::sensitivityScale)
+        .Field("invertY", &MouseLook::invertY)
         .Property("enabled", &Component::enabled, &Component::SetEnabled);
 }
 
@@ -56,7 +59,14 @@ Vector2 MouseLook::ReadLook() {
 }
 
 void MouseLook::Update() {
-    const Vector2 look = ReadLook() * sensitivity;
+    auto* events = gameObject().runtime().Find<EventSystem>();
+    if (events && events->TopPanel()) {
+        swipeFinger_ = kNoFinger;
+        return;
+    }
+    Cursor::RequestCapture();
+    Vector2 look = ReadLook() * sensitivity * std::max(sensitivityScale, 0.0f);
+    if (invertY) look.y = -look.y;
     if (look == Vector2(0)) return;
 
     Transform& camera = transform();

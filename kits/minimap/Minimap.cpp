@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +36,35 @@ std::shared_ptr<Sprite> MakeShapeSprite(MarkerShape shape) {
     return Sprite::Create(std::move(texture));
 }
 
+// A white arrow pointing up (to +y of the sprite), soft-edged.
+std::shared_ptr<Sprite> MakeArrowSprite() {
+    auto texture = std::make_shared<Texture2D>(kSpritePixels, kSpritePixels);
+    const float n = kSpritePixels;
+    for (int y = 0; y < kSpritePixels; ++y) {
+        for (int x = 0; x < kSpritePixels; ++x) {
+            // Tip at the top centre, base corners at the bottom, a notch in the base.
+            float u = (x + 0.5f) / n - 0.5f, v = (y + 0.5f) / n;
+            float halfWidth = 0.45f * (1 - v);
+            float notch = 0.25f * (1 - std::abs(u) / 0.45f);
+            bool inside = std::abs(u) <= halfWidth && v >= notch;
+            texture->SetPixel(x, y, {1, 1, 1, inside ? 1.0f : 0.0f});
+        }
+    }
+    texture->Apply();
+    return Sprite::Create(std::move(texture));
+}
+
+std::shared_ptr<Sprite> MakeSolidSprite() {
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, {1, 1, 1, 1});
+    texture->Apply();
+    return Sprite::Create(std::move(texture));
+}
+
+// The player's chest above his feet: a wall is drawn when its height spans it.
+constexpr float kChestMetres = 1.2f;
+
 }  // namespace
 
 void Minimap::Describe(TypeInfo<Minimap>& t) {
@@ -43,6 +73,10 @@ void Minimap::Describe(TypeInfo<Minimap>& t) {
         .Field("rotateWithPlayer", &Minimap::rotateWithPlayer)
         .Field("iconPixels", &Minimap::iconPixels)
         .Field("sizePixels", &Minimap::sizePixels)
+        .Field("walls", &Minimap::walls)
+        .Field("wallColor", &Minimap::wallColor)
+        .Field("showPlayer", &Minimap::showPlayer)
+        .Field("playerColor", &Minimap::playerColor)
         .Property("enabled", &Component::enabled, &Component::SetEnabled)
         .Op("Refresh", &Minimap::Refresh);
 }
@@ -85,6 +119,7 @@ void Minimap::Refresh() {
     for (MinimapMarker* marker : markers->Markers()) {
         if (!marker->isShown()) continue;
         Vector3 offset = marker->transform().position() - centre;
+        if (marker->showWithinMetres > 0 && glm::length(offset) > marker->showWithinMetres) continue;
         MinimapItem item;
         item.marker = marker;
         item.position = Vector2(glm::dot(offset, side), glm::dot(offset, ahead)) * pixelsPerMetre;
@@ -99,13 +134,107 @@ void Minimap::Refresh() {
 }
 
 void Minimap::LateUpdate() {
+    if (!dotSprite_) {
+        dotSprite_ = MakeShapeSprite(MarkerShape::Dot);
+        ringSprite_ = MakeShapeSprite(MarkerShape::Ring);
+        arrowSprite_ = MakeArrowSprite();
+        wallSprite_ = MakeSolidSprite();
+    }
     Refresh();
+    Transform* self = Player();
+    if (self && radiusMetres > 0) {
+        Vector3 ahead(0, 0, 1);
+        if (rotateWithPlayer) {
+            Vector3 f = self->forward();
+            if (std::hypot(f.x, f.z) > 1e-5f) ahead = glm::normalize(Vector3(f.x, 0, f.z));
+        }
+        ShowWalls(*self, ahead, radiusPixels() / radiusMetres);
+    }
     ShowIcons();
+    if (self) ShowPlayer(*self);
 }
 
 void Minimap::OnDisable() {
     items_.clear();
     HideIconsFrom(0);
+    for (auto& icon : wallIcons_)
+        if (icon) icon->SetActive(false);
+    if (playerIcon_) playerIcon_->SetActive(false);
+}
+
+SceneObject& Minimap::MakeIcon(const char* name) {
+    SceneObject& icon = gameObject().runtime().CreateObject(name, &gameObject());
+    auto* rect = icon.AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = Vector2(0.5f);
+    icon.AddComponent<UIImage>()->raycastTarget = false;
+    return icon;
+}
+
+void Minimap::ShowWalls(const Transform& self, const Vector3& ahead, float pixelsPerMetre) {
+    std::vector<BoxCollider*> boxes;
+    if (Transform* root = walls.Get()) {
+        const float chest = self.position().y + kChestMetres;
+        std::vector<BoxCollider*> all;
+        root->gameObject().GetComponentsInChildren<BoxCollider>(all);
+        for (BoxCollider* box : all) {
+            if (box->isTrigger || !box->isActiveAndEnabled()) continue;
+            const Transform& t = box->transform();
+            const Vector3 middle = t.TransformPoint(box->center);
+            const float halfHeight = std::abs(box->size.y * t.lossyScale().y) * 0.5f;
+            if (chest < middle.y - halfHeight || chest > middle.y + halfHeight) continue;
+            boxes.push_back(box);
+        }
+    }
+    const Vector3 side(ahead.z, 0, -ahead.x);
+    const float mapYaw = glm::degrees(std::atan2(ahead.x, ahead.z));
+    const float rim = radiusPixels();
+    std::size_t shown = 0;
+    for (BoxCollider* box : boxes) {
+        const Transform& t = box->transform();
+        const Vector3 offset = t.TransformPoint(box->center) - self.position();
+        const Vector2 position = Vector2(glm::dot(offset, side), glm::dot(offset, ahead)) * pixelsPerMetre;
+        if (glm::length(position) > rim) continue;
+        if (shown == wallIcons_.size()) wallIcons_.emplace_back();
+        if (!wallIcons_[shown]) wallIcons_[shown] = &MakeIcon("Minimap Wall");
+        SceneObject& icon = *wallIcons_[shown++];
+        auto* rect = icon.GetComponent<RectTransform>();
+        auto* image = icon.GetComponent<UIImage>();
+        if (!rect || !image) continue;
+        const Vector3 scale = glm::abs(t.lossyScale());
+        rect->anchoredPosition = position;
+        rect->sizeDelta =
+            glm::max(Vector2(box->size.x * scale.x, box->size.z * scale.z) * pixelsPerMetre, Vector2(1.5f));
+        // A box turned about the vertical turns the same way on a north-up map; the map's own
+        // turn takes it back.
+        icon.transform().SetLocalEulerAngles({0, 0, mapYaw - t.eulerAngles().y});
+        image->sprite = wallSprite_;
+        image->color = wallColor;
+        // Walls lie under every marker.
+        icon.transform().SetSiblingIndex(static_cast<int>(shown - 1));
+        icon.SetActive(true);
+    }
+    for (std::size_t i = shown; i < wallIcons_.size(); ++i)
+        if (wallIcons_[i]) wallIcons_[i]->SetActive(false);
+}
+
+void Minimap::ShowPlayer(const Transform& self) {
+    if (!showPlayer) {
+        if (playerIcon_) playerIcon_->SetActive(false);
+        return;
+    }
+    if (!playerIcon_) playerIcon_ = &MakeIcon("Minimap Player");
+    SceneObject& icon = *playerIcon_;
+    auto* rect = icon.GetComponent<RectTransform>();
+    auto* image = icon.GetComponent<UIImage>();
+    if (!rect || !image) return;
+    rect->anchoredPosition = Vector2(0);
+    rect->sizeDelta = Vector2(iconPixels * 1.4f);
+    // The user interface turns counter-clockwise for a positive angle, the player clockwise.
+    icon.transform().SetLocalEulerAngles({0, 0, rotateWithPlayer ? 0.0f : -self.eulerAngles().y});
+    image->sprite = arrowSprite_;
+    image->color = playerColor;
+    icon.transform().SetAsLastSibling();
+    icon.SetActive(true);
 }
 
 void Minimap::ShowIcons() {
@@ -113,6 +242,8 @@ void Minimap::ShowIcons() {
         dotSprite_ = MakeShapeSprite(MarkerShape::Dot);
         ringSprite_ = MakeShapeSprite(MarkerShape::Ring);
     }
+    const int firstMarker = static_cast<int>(
+        std::count_if(wallIcons_.begin(), wallIcons_.end(), [](auto& w) { return w && w->activeSelf(); }));
     // Icons are reused frame to frame, item i on icon i; one whose object went away is made anew.
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (i == icons_.size()) icons_.emplace_back();
@@ -132,6 +263,7 @@ void Minimap::ShowIcons() {
         rect->sizeDelta = Vector2(iconPixels);
         image->sprite = item.shape == MarkerShape::Ring ? ringSprite_ : dotSprite_;
         image->color = item.color;
+        icon.transform().SetSiblingIndex(firstMarker + static_cast<int>(i));
         icon.SetActive(true);
     }
     HideIconsFrom(items_.size());

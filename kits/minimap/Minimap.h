@@ -35,6 +35,12 @@ struct MinimapItem {
 // in the item's colour, ignoring the pointer), and offers the same as `items()` to other
 // drawers. Without a `player` it follows the object tagged "Player"; without either it shows
 // nothing. Only the player's turn about the vertical counts.
+//
+// Under the markers it draws the walls: every solid BoxCollider under `walls` whose height spans
+// the player's chest (so floors, ceilings and low furniture stay off), as a rectangle of
+// `wallColor` seen from above; and over them the player himself, an arrow of `playerColor` that
+// points where he faces (straight up when the map turns with him). A marker with
+// `showWithinMetres` shows only while the player is that near.
 class Minimap : public Component {
 public:
     static void Describe(TypeInfo<Minimap>& t);
@@ -44,6 +50,10 @@ public:
     bool rotateWithPlayer = true;
     float iconPixels = 14;         // width and height of each item's image
     Vector2 sizePixels{200, 200};  // the map's size when its object has no RectTransform
+    Ref<Transform> walls;          // may be empty: no walls drawn
+    Color wallColor{0.78f, 0.8f, 0.86f, 0.9f};
+    bool showPlayer = true;
+    Color playerColor{1, 1, 1, 1};
 
     Minimap();
     ~Minimap() override;
@@ -62,12 +72,19 @@ private:
     [[nodiscard]] Transform* Player();
     void ShowIcons();
     void HideIconsFrom(std::size_t first);
+    void ShowWalls(const Transform& self, const Vector3& ahead, float pixelsPerMetre);
+    void ShowPlayer(const Transform& self);
+    SceneObject& MakeIcon(const char* name);
 
     std::vector<MinimapItem> items_;
     std::vector<Ref<SceneObject>> icons_;
     Ref<Transform> taggedPlayer_;
     std::shared_ptr<Sprite> dotSprite_;
     std::shared_ptr<Sprite> ringSprite_;
+    std::shared_ptr<Sprite> arrowSprite_;
+    std::shared_ptr<Sprite> wallSprite_;
+    std::vector<Ref<SceneObject>> wallIcons_;
+    Ref<SceneObject> playerIcon_;
 };
 
 }  // namespace hh

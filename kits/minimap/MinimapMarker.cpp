@@ -34,6 +34,7 @@ void MinimapMarker::Describe(TypeInfo<MinimapMarker>& t) {
     t.Field("icon", &MinimapMarker::icon)
         .Field("color", &MinimapMarker::color)
         .Field("shape", &MinimapMarker::shape)
+        .Field("showWithinMetres", &MinimapMarker::showWithinMetres)
         .Property("enabled", &Component::enabled, &Component::SetEnabled)
         .ReadOnly("isShown", &MinimapMarker::isShown)
         .Op("HideItem", &MinimapMarker::HideItem)

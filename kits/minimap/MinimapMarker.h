@@ -37,6 +37,8 @@ public:
     // The look of a Custom marker; the other kinds have their own.
     Color color{1, 1, 1, 1};
     MarkerShape shape = MarkerShape::Dot;
+    // Shown only while the player is at most this far (metres); 0: at any distance.
+    float showWithinMetres = 0;
 
     // Takes the item off the map (or puts it back) without enabling or disabling the component.
     void HideItem();

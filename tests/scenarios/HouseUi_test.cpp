@@ -52,6 +52,35 @@ TEST(HouseUi, TheHintButtonOpensAndClosesTheLevelsHint) {
     EXPECT_FALSE(game.Active("GameUI/HintPopup"));
 }
 
+// The story panel over the controls: nothing under it is pressed, by pointer or key, and the
+// result panel that follows closes it. Then the keys play the result panel as its buttons would.
+TEST(HouseUi, APanelOwnsTheScreenAndKeysPressOnlyWhatShows) {
+    Drive game;
+    game.StartLevel(2);
+    game.Ok({{"cmd", "set"},
+             {"path", "Player"},
+             {"type", "Transform"},
+             {"field", "position"},
+             {"value", {-3.8, 1, 4.4}}});
+    game.Advance(0.5);
+    ASSERT_TRUE(game.Active("GameUI/Controls/InteractButton"));
+    game.Ok({{"cmd", "key"}, {"key", "E"}, {"action", "tap"}});
+    game.Advance(0.5);
+    ASSERT_TRUE(game.Active("GameUI/StoryPanels/PicturesPanel"));
+    EXPECT_FALSE(game.Click("GameUI/Controls/PauseButton")) << "the pause button shows through the pictures";
+    game.Ok({{"cmd", "key"}, {"key", "P"}, {"action", "tap"}});
+    game.Advance(0.2);
+    EXPECT_FALSE(game.Active("GameUI/PausePanel")) << "its key does no more than its button";
+
+    game.Ok({{"cmd", "key"}, {"key", "Return"}, {"action", "tap"}});  // the pictures' OK
+    game.Advance(2);
+    EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel"));
+    EXPECT_FALSE(game.Active("GameUI/StoryPanels/PicturesPanel")) << "the result closes the story panel";
+    game.Ok({{"cmd", "key"}, {"key", "R"}, {"action", "tap"}});
+    game.Advance(0.2);
+    EXPECT_TRUE(game.Active("LoadingScreen/LoadingImage")) << "R restarts from the result panel";
+}
+
 // A button of a result panel and what it leads to.
 struct ResultButton {
     const char* name;

@@ -25,6 +25,7 @@ namespace hh {
 namespace {
 
 constexpr float kDebugFontPixels = 15;
+constexpr float kDebugTopClearance = 130;  // reference pixels of 720 kept clear at the top
 
 gl::UiVertex Vertex(Vector2 p, Vector2 uv, Color c) {
     return {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a};
@@ -204,7 +205,9 @@ void GlRenderer::Impl::AddDebugLines() {
     }
     const float lineHeight = metrics.lineHeight();
     const float panelHeight = lineHeight * debugLines.size() + 2 * margin;
-    const float top = screenHeight;
+    // Below the game's corner buttons (pause and hint sit in the top-left 120 reference pixels),
+    // so that the overlay never covers what the player must reach.
+    const float top = screenHeight - kDebugTopClearance * scale;
     const Color panel{0, 0, 0, 0.6f}, ink{0.9f, 1, 0.6f, 1};
     gl::UiVertex back[] = {Vertex({0, top - panelHeight}, {0, 0}, panel),
                            Vertex({0, top}, {0, 0}, panel),

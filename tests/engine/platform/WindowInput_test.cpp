@@ -41,8 +41,25 @@ TEST(WindowInput, PointerPositionsCountFromTheBottomLeftInPixels) {
     }
 }
 
+TEST(WindowInput, OnlyACapturedPointerMovesTheLookAxes) {
+    Feed f;
+    f.input.MouseMoved({100, 100}, {0, 0});
+    f.input.MouseMoved({400, 300}, {300, 200});
+    f.Frame();
+    EXPECT_EQ(Input::mousePosition(), Vector2(400, 419));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), 0);
+
+    f.input.SetPointerCaptured(true);
+    f.input.MouseMoved({900, 100}, {30, 0});
+    f.Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 3);
+    EXPECT_EQ(Input::mousePosition(), Vector2(400, 419)) << "a captured pointer stays where it was shown";
+}
+
 TEST(WindowInput, MouseMovementTurnsUpwardsAndButtonsPressOnce) {
     Feed f;
+    f.input.SetPointerCaptured(true);
     f.input.MouseMoved({100, 100}, {20, -10});
     f.input.MouseButton(0, true, {100, 100});
     f.input.MouseButton(0, true, {100, 100});  // a window repeating itself changes nothing

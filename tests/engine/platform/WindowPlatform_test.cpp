@@ -70,7 +70,7 @@ TEST_F(WindowPlatformTest, DrawsEachFrameAndScreenshotsShowTheLastOne) {
     EXPECT_EQ(shot->GetPixel(1000, 360), (Color{0, 0, 0, 1}));
 }
 
-TEST_F(WindowPlatformTest, F1ShowsTheDebugOverlayInTheTopLeftCorner) {
+TEST_F(WindowPlatformTest, F1ShowsTheDebugOverlayOnTheLeftBelowTheCornerButtons) {
     ASSERT_TRUE(platform->Step());
     auto before = Screenshot();
     Input::TapKey(KeyCode::F1);
@@ -79,8 +79,10 @@ TEST_F(WindowPlatformTest, F1ShowsTheDebugOverlayInTheTopLeftCorner) {
     EXPECT_TRUE(platform->overlay().visible());
     auto after = Screenshot();
     ASSERT_TRUE(before && after);
-    EXPECT_EQ(before->GetPixel(20, 710), (Color{1, 0, 0, 1}));
-    EXPECT_NE(after->GetPixel(20, 710), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(before->GetPixel(20, 580), (Color{1, 0, 0, 1}));
+    EXPECT_NE(after->GetPixel(20, 580), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(after->GetPixel(20, 710), (Color{1, 0, 0, 1}))
+        << "the pause and hint buttons' corner stays clear";
     EXPECT_EQ(after->GetPixel(100, 100), (Color{1, 0, 0, 1})) << "the overlay keeps to its corner";
 }
 

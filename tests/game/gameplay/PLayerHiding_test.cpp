@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/UIText.h"
 #include "game/RegisterGame.h"
 #include "game/effects/MyColorTweening.h"
 #include "game/gameplay/HideBtn.h"
@@ -181,6 +182,19 @@ TEST_F(HidingTest, HidingAndComingOut) {
     EXPECT_FLOAT_EQ(player->GetComponent<CharacterMover>()->radius, PLayerHiding::kStandingRadius);
     EXPECT_FALSE(torch->activeSelf()) << "coming out does not switch the torch back on";
     EXPECT_TRUE(world.LogHas("Coruch Input False"));
+}
+
+TEST_F(HidingTest, TheButtonsLabelSaysWhetherItHidesOrLetsHimOut) {
+    SceneObject& label = world.Create("Label", button);
+    hideBtn->label = &world.Add<UIText>(label);
+    hideBtn->hideText = "HIDE [Q]";
+    hideBtn->leaveText = "LEAVE [Q]";
+    WalkTo({5.2f, 1.01f, -0.3f});
+    EXPECT_EQ(hideBtn->label->text, "HIDE [Q]");
+    hideBtn->OnBtnClicked();
+    EXPECT_EQ(hideBtn->label->text, "LEAVE [Q]");
+    hideBtn->OnBtnClicked();
+    EXPECT_EQ(hideBtn->label->text, "HIDE [Q]");
 }
 
 TEST_F(HidingTest, HidingNarrowsACapsuleColliderWhenThePlayerHasOne) {

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "engine/core/Cursor.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIPanel.h"
 #include "kits/fps/RegisterKitFps.h"
 #include "tests/support/World.h"
 
@@ -108,6 +110,66 @@ TEST_F(MouseLookTest, AOneFingerSwipeOffTheInterfaceLooksAround) {
     frame({{1, {400, 200}, {0, 0}, P::Stationary}, {2, {900, 400}, {0, 0}, P::Began}});
     frame({{1, {400, 200}, {0, 0}, P::Stationary}, {2, {850, 400}, {-50, 0}, P::Moved}});
     EXPECT_NEAR(BodyYaw(), 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace hh
+
+namespace hh {
+namespace {
+
+TEST_F(MouseLookTest, ThePlayersSensitivityAndInversionScaleTheScenesOwn) {
+    struct Case {
+        const char* what;
+        float scale;
+        bool invert;
+        float yaw, pitch;  // after 50 pixels right and 50 up, from level and north
+    };
+    const Case cases[] = {
+        {"as the scene set it", 1, false, 10, -10},
+        {"half as quick", 0.5f, false, 5, -5},
+        {"inverted: up looks down", 1, true, 10, 10},
+        {"a scale below zero turns nothing", -1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        body.transform().SetEulerAngles({0, 0, 0});
+        camera.transform().SetLocalEulerAngles({0, 0, 0});
+        look.sensitivityScale = c.scale;
+        look.invertY = c.invert;
+        Input::MoveMouse({50, 50});
+        world.Step(2);
+        EXPECT_NEAR(Signed(BodyYaw()), c.yaw, 1e-3f);
+        EXPECT_NEAR(CameraPitch(), c.pitch, 1e-3f);
+    }
+}
+
+TEST_F(MouseLookTest, ItAsksForThePointerEveryFrameItLooksAndNeverWhileAPanelIsUp) {
+    world.Step();
+    EXPECT_TRUE(Cursor::TakeRequest());
+    world.Step();
+    EXPECT_TRUE(Cursor::TakeRequest()) << "asked again each frame";
+
+    // A panel comes up: no request, so the window lets the pointer go, and movement fed
+    // meanwhile (as the drive protocol or a touch would) does not turn the view.
+    SceneObject& canvas = world.Create("Canvas");
+    world.Add<Canvas>(canvas);
+    SceneObject& panel = world.Create("Panel", &canvas);
+    world.Add<RectTransform>(panel);
+    world.Add<UIPanel>(panel);
+    Input::MoveMouse({100, 0});
+    world.Step(2);
+    EXPECT_FALSE(Cursor::TakeRequest());
+    EXPECT_NEAR(BodyYaw(), 0, 1e-3f);
+
+    panel.SetActive(false);
+    world.Step();
+    EXPECT_TRUE(Cursor::TakeRequest());
+    EXPECT_NEAR(BodyYaw(), 0, 1e-3f) << "what moved while the panel was up stays unused";
+
+    look.SetEnabled(false);
+    world.Step();
+    EXPECT_FALSE(Cursor::TakeRequest()) << "a cutscene or pause that stops the look frees the pointer";
 }
 
 }  // namespace

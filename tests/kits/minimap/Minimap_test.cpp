@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/MathUtil.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/UIImage.h"
 #include "tests/kits/minimap/MinimapTestSupport.h"
 
@@ -85,7 +86,8 @@ TEST(MinimapTest, DrawsOneImagePerItemInItsLook) {
     auto activeIcons = [&] {
         std::vector<SceneObject*> out;
         for (Transform* child : world.mapObject.transform().children())
-            if (child->gameObject().activeSelf()) out.push_back(&child->gameObject());
+            if (child->gameObject().activeSelf() && child->gameObject().name == "Minimap Icon")
+                out.push_back(&child->gameObject());
         return out;
     };
     world.Step();
@@ -114,6 +116,57 @@ TEST(MinimapTest, DrawsOneImagePerItemInItsLook) {
     EXPECT_EQ(activeIcons().size(), 2u);
     world.map.SetEnabled(false);
     EXPECT_EQ(activeIcons().size(), 0u);
+}
+
+// A house of one room, 4 m square around the player, with a door gap in its south wall, a rug
+// on the floor and a table lower than his chest: only the walls are drawn, each where it stands.
+TEST(MinimapTest, DrawsTheWallsThePlayerAsAnArrowAndNearMarkersOnly) {
+    test::MinimapWorld world;
+    world.map.rotateWithPlayer = false;
+    SceneObject& house = world.Create("House");
+    world.map.walls = &house.transform();
+    auto box = [&](const char* name, Vector3 at, Vector3 size, float yaw = 0) {
+        SceneObject& o = world.Create(name, &house);
+        o.transform().SetPosition(world.playerAt + at);
+        o.transform().SetEulerAngles({0, yaw, 0});
+        world.Add<BoxCollider>(o).size = size;
+        return &o;
+    };
+    box("North", {0, 1.5f, 2}, {4, 3, 0.6f});
+    box("East", {2, 1.5f, 0}, {0.2f, 3, 4});
+    box("WestTurned", {-2, 1.5f, 0}, {4, 3, 0.2f}, 90);
+    box("Rug", {0, 0, 0}, {3, 0.02f, 3});
+    box("Table", {1, 0.4f, 1}, {1, 0.8f, 1});
+    SceneObject* trigger = box("Trigger", {0, 1, 0}, {1, 2, 1});
+    trigger->GetComponent<BoxCollider>()->isTrigger = true;
+    MinimapMarker& neighbour = world.Marker({0, 0, 20}, MarkerIcon::Enemy, "Chacha");
+    neighbour.showWithinMetres = 12;
+    world.player.transform().SetEulerAngles({0, 90, 0});  // facing east
+    world.Step();
+
+    std::vector<SceneObject*> walls, arrows;
+    for (Transform* child : world.mapObject.transform().children()) {
+        SceneObject& o = child->gameObject();
+        if (!o.activeSelf()) continue;
+        if (o.name == "Minimap Wall") walls.push_back(&o);
+        if (o.name == "Minimap Player") arrows.push_back(&o);
+    }
+    ASSERT_EQ(walls.size(), 3u) << "walls only: no rug, no low table, no trigger";
+    const float pixelsPerMetre = 100.0f / 30;
+    EXPECT_TRUE(
+        Near(walls[0]->GetComponent<RectTransform>()->anchoredPosition, Vector2(0, 2) * pixelsPerMetre));
+    EXPECT_TRUE(Near(walls[0]->GetComponent<RectTransform>()->sizeDelta, Vector2(4, 0.6f) * pixelsPerMetre));
+    EXPECT_TRUE(
+        Near(walls[1]->GetComponent<RectTransform>()->anchoredPosition, Vector2(2, 0) * pixelsPerMetre));
+    // A wall turned a quarter lies north to south on the map.
+    EXPECT_NEAR(std::abs(walls[2]->transform().localEulerAngles().z - 180), 90, 0.01f);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_NEAR(arrows[0]->transform().localEulerAngles().z, 270, 0.01f) << "the arrow points east";
+    EXPECT_EQ(arrows[0]->transform().GetSiblingIndex(), world.mapObject.transform().childCount() - 1)
+        << "the player is drawn over everything";
+    EXPECT_EQ(world.ItemOf(neighbour), nullptr) << "the neighbour shows only while he is near";
+    neighbour.transform().SetPosition(world.playerAt + Vector3(0, 0, 8));
+    EXPECT_NE(world.ItemOf(neighbour), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "game/gameplay/GameSettings.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Cursor.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/UIText.h"
+#include "kits/fps/MouseLook.h"
+
+namespace hh {
+
+namespace {
+
+std::string Percent(int value) {
+    return std::to_string(value) + " %";
+}
+
+std::string OnOff(int value) {
+    return value ? "On" : "Off";
+}
+
+void SetText(const Ref<UIText>& text, const std::string& value) {
+    if (UIText* t = text.Get()) t->text = value;
+}
+
+}  // namespace
+
+void GameSettings::Describe(TypeInfo<GameSettings>& t) {
+    t.Field("settingsPanel", &GameSettings::settingsPanel)
+        .Field("controlsHelp", &GameSettings::controlsHelp)
+        .Field("masterVolumeText", &GameSettings::masterVolumeText)
+        .Field("musicVolumeText", &GameSettings::musicVolumeText)
+        .Field("sensitivityText", &GameSettings::sensitivityText)
+        .Field("invertLookText", &GameSettings::invertLookText)
+        .Field("showHelpText", &GameSettings::showHelpText)
+        .Op("OpenSettings", &GameSettings::OpenSettings)
+        .Op("CloseSettings", &GameSettings::CloseSettings)
+        .Op("OpenControlsHelp", &GameSettings::OpenControlsHelp)
+        .Op("CloseControlsHelp", &GameSettings::CloseControlsHelp)
+        .Op("MasterVolumeUp", &GameSettings::MasterVolumeUp)
+        .Op("MasterVolumeDown", &GameSettings::MasterVolumeDown)
+        .Op("MusicVolumeUp", &GameSettings::MusicVolumeUp)
+        .Op("MusicVolumeDown", &GameSettings::MusicVolumeDown)
+        .Op("SensitivityUp", &GameSettings::SensitivityUp)
+        .Op("SensitivityDown", &GameSettings::SensitivityDown)
+        .Op("ToggleInvertLook", &GameSettings::ToggleInvertLook)
+        .Op("ToggleShowControlsHelp", &GameSettings::ToggleShowControlsHelp)
+        .Op("Apply", &GameSettings::Apply);
+}
+
+int GameSettings::Read(const Setting& setting) {
+    int stored = Prefs::GetInt(setting.key, setting.defaultValue);
+    int value = std::clamp(stored, setting.minimum, setting.maximum);
+    if (value != stored) {
+        Log("GameSettings: stored " + std::string(setting.key) + " " + std::to_string(stored) +
+            " is out of range, using " + std::to_string(value));
+        Prefs::SetInt(setting.key, value);
+    }
+    return value;
+}
+
+void GameSettings::Start() {
+    Apply();
+    if (Cursor::onDesk() && Read(kShowControlsHelp)) {
+        OpenControlsHelp();
+        helpOpenedAtStart_ = true;
+    }
+}
+
+void GameSettings::Apply() {
+    gameObject().runtime().Get<AudioSystem>().masterVolume = Read(kMasterVolume) / 100.0f;
+    if (SceneObject* music = SceneObject::Find("SoundManager"))
+        if (auto* source = music->GetComponent<AudioSource>()) source->volume = Read(kMusicVolume) / 100.0f;
+    const float sensitivity = Read(kMouseSensitivity) / 100.0f;
+    const bool invert = Read(kInvertLook) != 0;
+    for (MouseLook* look : gameObject().runtime().FindObjectsOfType<MouseLook>(true)) {
+        look->sensitivityScale = sensitivity;
+        look->invertY = invert;
+    }
+    ShowValues();
+}
+
+void GameSettings::ShowValues() {
+    SetText(masterVolumeText, Percent(Read(kMasterVolume)));
+    SetText(musicVolumeText, Percent(Read(kMusicVolume)));
+    SetText(sensitivityText, Percent(Read(kMouseSensitivity)));
+    SetText(invertLookText, OnOff(Read(kInvertLook)));
+    SetText(showHelpText, OnOff(Read(kShowControlsHelp)));
+}
+
+void GameSettings::Change(const Setting& setting, int steps) {
+    int value = std::clamp(Read(setting) + steps * setting.step, setting.minimum, setting.maximum);
+    Prefs::SetInt(setting.key, value);
+    Prefs::Save();
+    Apply();
+}
+
+void GameSettings::Toggle(const Setting& setting) {
+    Prefs::SetInt(setting.key, Read(setting) ? 0 : 1);
+    Prefs::Save();
+    Apply();
+}
+
+void GameSettings::OpenSettings() {
+    ShowValues();
+    if (SceneObject* panel = settingsPanel.Get()) panel->SetActive(true);
+}
+
+void GameSettings::CloseSettings() {
+    if (SceneObject* panel = settingsPanel.Get()) panel->SetActive(false);
+}
+
+void GameSettings::OpenControlsHelp() {
+    if (SceneObject* help = controlsHelp.Get()) help->SetActive(true);
+}
+
+void GameSettings::CloseControlsHelp() {
+    if (SceneObject* help = controlsHelp.Get()) help->SetActive(false);
+    // Offered once: from now on the pause panel's Controls opens it.
+    if (helpOpenedAtStart_) {
+        helpOpenedAtStart_ = false;
+        Prefs::SetInt(kShowControlsHelp.key, 0);
+        Prefs::Save();
+        ShowValues();
+    }
+}
+
+}  // namespace hh
