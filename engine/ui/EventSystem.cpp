@@ -122,6 +122,15 @@ std::vector<UIPanel*> EventSystem::OpenPanels() {
     std::vector<UIPanel*> out;
     for (auto& p : panels_)
         if (p->isActiveAndEnabled()) out.push_back(p.Get());
+    // A panel on a canvas drawn above another's stays above it whenever it opened (an
+    // advertisement over the result panel that came up after it); at equal order the last opened
+    // is on top.
+    auto order = [](const UIPanel* panel) {
+        const Canvas* c = RectTransform::CanvasOf(panel->gameObject());
+        return c ? c->sortingOrder : 0;
+    };
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const UIPanel* a, const UIPanel* b) { return order(a) < order(b); });
     return out;
 }
 

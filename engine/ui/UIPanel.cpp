@@ -16,8 +16,11 @@ void UIPanel::OnEnable() {
     auto& events = gameObject().runtime().Get<EventSystem>();
     openedOrder_ = events.OpenPanel(*this);
     if (!closesOthers) return;
-    for (UIPanel* other : events.OpenPanels())
-        if (other != this && !transform().IsChildOf(other->transform())) other->gameObject().SetActive(false);
+    // Only what lies under it: a panel on a canvas drawn above (an advertisement) stays.
+    for (UIPanel* other : events.OpenPanels()) {
+        if (other == this) break;
+        if (!transform().IsChildOf(other->transform())) other->gameObject().SetActive(false);
+    }
 }
 
 void UIPanel::OnDisable() {

@@ -12,8 +12,9 @@ namespace hh {
 class SceneObject;
 
 // A panel that owns the screen while it is up (on an active object): the objective, pause,
-// result, story and settings panels, dialogues. The EventSystem keeps the open panels in the
-// order they opened; the last one is on top and:
+// result, story and settings panels, dialogues, an advertisement. The EventSystem keeps the open
+// panels in the order of their canvases' sorting order and, at equal order, of their opening;
+// the last one is on top and:
 // - only it takes the pointer and the buttons' keys: nothing outside it is clickable, whatever is
 //   drawn there;
 // - the panels open under it are not drawn (one panel at a time), except those it lies inside;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIText.h"
 #include "kits/adsdk/AdSdkHost.h"
 
@@ -86,6 +87,8 @@ void AdTestScreen::Build() {
 
     SceneObject& advert = Element(runtime_, root, "Advert", kFill);
     advert.AddComponent<UIImage>()->color = Color{0.07f, 0.09f, 0.2f, 1};
+    // It owns the screen while it shows, above any panel of the game's, as a real one does.
+    advert.AddComponent<UIPanel>();
     Text(runtime_, advert, "Badge", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -60}, {900, 70}}, 52,
          Color{1, 0.84f, 0.2f, 1})
         .text = "TEST ADVERTISEMENT";

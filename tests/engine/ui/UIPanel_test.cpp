@@ -126,6 +126,26 @@ TEST(UIPanelTest, AResultPanelClosesTheStoryPanelsUnderIt) {
     EXPECT_FALSE(s.Drawn(s.At("Story/StoryOk")));
 }
 
+// An advertisement's panel on a canvas drawn above the game's stays on top and open when a result
+// panel, which closes what lies under it, comes up after it.
+TEST(UIPanelTest, APanelOnAHigherCanvasStaysOnTopWhenAGamePanelOpensAfterIt) {
+    Screen s;
+    SceneObject& overlay = s.world.Create("Overlay");
+    s.world.Add<Canvas>(overlay).sortingOrder = 50;
+    SceneObject& advert = s.Element("Advert", overlay, {0, 0}, {1280, 720});
+    s.Button(s.Element("Close", advert, {1100, 600}), {"Return"});
+    s.world.Add<UIPanel>(advert);
+    s.world.Step();
+    s.result->SetActive(true);
+    s.world.Step();
+    EXPECT_TRUE(advert.activeSelf()) << "not closed as if it lay under the result";
+    EXPECT_EQ(s.world.runtime().Get<EventSystem>().TopPanel(), advert.GetComponent<UIPanel>());
+    s.ClickAt({590, 360});
+    EXPECT_EQ(s.clicks["ResultNext"], 0) << "the result under the advertisement takes no click";
+    s.ClickAt({1150, 650});
+    EXPECT_EQ(s.clicks["Close"], 1);
+}
+
 TEST(UIPanelTest, ALowerPanelIsNotDrawnWhileAnotherIsOnTop) {
     Screen s;
     s.result->GetComponent<UIPanel>()->closesOthers = false;
