@@ -21,6 +21,7 @@ constexpr double kEndEpsilon = 1e-6;
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
+        .Field("mixVolume", &AudioSource::mixVolume)
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
@@ -152,7 +153,7 @@ void AudioSource::AppendVoices(std::vector<AudioVoice>& out) const {
         voice.id = v.id;
         voice.clip = v.clip;
         voice.time = v.playhead;
-        voice.volume = std::clamp(volume * v.volumeScale, 0.0f, 1.0f);
+        voice.volume = std::clamp(volume * std::clamp(mixVolume, 0.0f, 1.0f) * v.volumeScale, 0.0f, 1.0f);
         voice.pitch = pitch;
         voice.loop = loops;
         out.push_back(std::move(voice));

@@ -26,7 +26,10 @@ public:
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1;  // 0..1
-    float pitch = 1;   // playback rate
+    // 0..1: the player's setting for this kind of sound (the music's volume), on top of `volume`,
+    // so that a setting keeps the balance the content gave the sounds.
+    float mixVolume = 1;
+    float pitch = 1;  // playback rate
     bool loop = false;
     bool playOnAwake = false;
 

@@ -77,7 +77,8 @@ void GameSettings::Start() {
 void GameSettings::Apply() {
     gameObject().runtime().Get<AudioSystem>().masterVolume = Read(kMasterVolume) / 100.0f;
     if (SceneObject* music = SceneObject::Find("SoundManager"))
-        if (auto* source = music->GetComponent<AudioSource>()) source->volume = Read(kMusicVolume) / 100.0f;
+        if (auto* source = music->GetComponent<AudioSource>())
+            source->mixVolume = Read(kMusicVolume) / 100.0f;
     const float sensitivity = Read(kMouseSensitivity) / 100.0f;
     const bool invert = Read(kInvertLook) != 0;
     for (MouseLook* look : gameObject().runtime().FindObjectsOfType<MouseLook>(true)) {

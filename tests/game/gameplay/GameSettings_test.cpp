@@ -25,7 +25,7 @@ constexpr const char* kScene = R"({
     "name": "SettingsTest",
     "objects": [
         {"name": "Player", "children": [{"name": "Camera", "components": [{"type": "MouseLook"}]}]},
-        {"name": "SoundManager", "components": [{"type": "AudioSource"}]},
+        {"name": "SoundManager", "components": [{"type": "AudioSource", "fields": {"volume": 0.55}}]},
         {"name": "UI", "components": [{"type": "Canvas"}], "children": [
             {"template": "templates/ui/SettingsPanel.json"}
         ]}
@@ -73,7 +73,9 @@ TEST_F(GameSettingsTest, TheStoredSettingsTakeEffectWhenTheSceneStarts) {
     Prefs::SetInt(GameSettings::kKeyInvertLook, 1);
     Load();
     EXPECT_FLOAT_EQ(world.runtime().Get<AudioSystem>().masterVolume, 0.4f);
-    EXPECT_FLOAT_EQ(At("SoundManager").GetComponent<AudioSource>()->volume, 0);
+    EXPECT_FLOAT_EQ(At("SoundManager").GetComponent<AudioSource>()->mixVolume, 0);
+    EXPECT_FLOAT_EQ(At("SoundManager").GetComponent<AudioSource>()->volume, 0.55f)
+        << "the music's own level is kept for when the setting comes back up";
     EXPECT_FLOAT_EQ(Look().sensitivityScale, 1.5f);
     EXPECT_TRUE(Look().invertY);
     EXPECT_FALSE(At("UI/Settings/ControlsHelp").activeSelf())
