@@ -40,6 +40,7 @@ void GameSettings::Describe(TypeInfo<GameSettings>& t) {
         .Field("sensitivityText", &GameSettings::sensitivityText)
         .Field("invertLookText", &GameSettings::invertLookText)
         .Field("showHelpText", &GameSettings::showHelpText)
+        .Field("offerHelpAtStart", &GameSettings::offerHelpAtStart)
         .Op("OpenSettings", &GameSettings::OpenSettings)
         .Op("CloseSettings", &GameSettings::CloseSettings)
         .Op("OpenControlsHelp", &GameSettings::OpenControlsHelp)
@@ -68,7 +69,7 @@ int GameSettings::Read(const Setting& setting) {
 
 void GameSettings::Start() {
     Apply();
-    if (Cursor::onDesk() && Read(kShowControlsHelp)) {
+    if (offerHelpAtStart && Cursor::onDesk() && Read(kShowControlsHelp)) {
         OpenControlsHelp();
         helpOpenedAtStart_ = true;
     }

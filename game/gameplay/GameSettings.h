@@ -55,6 +55,9 @@ public:
     Ref<UIText> sensitivityText;
     Ref<UIText> invertLookText;
     Ref<UIText> showHelpText;
+    // Whether this scene offers the controls help at its start: the levels do; the menu, where
+    // the keys do not apply yet, does not.
+    bool offerHelpAtStart = true;
 
     void Start() override;
 
