@@ -6,6 +6,7 @@
 #include "app/NumberText.h"
 #include "app/WalkSteering.h"
 #include "engine/core/Input.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
@@ -99,7 +100,7 @@ bool DemoScript::Load(const std::string& file, DemoScript& out, std::string& err
     }
     Json json;
     try {
-        json = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        json = ParseJson(text);
     } catch (const Json::parse_error& e) {
         error = JsonSyntaxMessage(file, text, e.byte, e.what());
         return false;

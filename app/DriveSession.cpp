@@ -12,6 +12,7 @@
 
 #include "app/DriveRequest.h"
 #include "engine/core/Input.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -31,7 +32,7 @@ ScreenshotHook g_screenshot = nullptr;
 // One request may run at most this many frames, so that a slip of the keyboard ("frames": 1e9)
 // cannot hang the driver; longer runs take several requests.
 constexpr int kMaxFramesPerRequest = 1'000'000;
-// Deeper requests are refused before parsing: nothing in the protocol nests more than a few
+// Deeper requests are refused while parsing: nothing in the protocol nests more than a few
 // levels, and quoting a deeply nested value back in a message would recurse as deep.
 constexpr int kMaxNesting = 32;
 
@@ -45,28 +46,6 @@ public:
 private:
     Runtime& runtime_;
 };
-
-int NestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 // Single-precision values (every field, the clock) are printed in their shortest form, 0.1 rather
 // than 0.10000000149011612.
@@ -221,11 +200,11 @@ Reply DriveSession::Impl::Handle(const std::string& line) {
     std::string command;
     std::optional<Json> id;
     try {
-        if (NestingDepth(line) > kMaxNesting)
-            throw RequestError("the request nests deeper than " + std::to_string(kMaxNesting) + " levels");
         Json json;
         try {
-            json = Json::parse(line, nullptr, true, true);
+            json = ParseJson(line, kMaxNesting);
+        } catch (const JsonNestingError&) {
+            throw RequestError("the request nests deeper than " + std::to_string(kMaxNesting) + " levels");
         } catch (const Json::parse_error& e) {
             std::string what = e.what();
             if (auto colon = what.find("] "); colon != std::string::npos) what.erase(0, colon + 2);

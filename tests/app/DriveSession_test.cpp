@@ -362,6 +362,7 @@ TEST_F(DriveTest, ScreenshotDrawsOffscreenIntoTheDataFolderAndQuitEndsTheProgram
 TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
     LoadTestScene();
     const std::string probe = R"("path":"Probe","type":"DriveProbe")";
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
     struct Case {
         std::string line;
         std::string error;  // a part of the message
@@ -458,6 +459,12 @@ TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
         {R"({"cmd":"step","frames":)" + std::string(40, '[') + std::string(40, ']') + "}",
          "nests deeper than"},
         {R"({"cmd":")" + std::string(100000, 'x') + R"("})", "unknown command \"xxxx"},
+        // A quote inside a comment is no string: the nesting is counted by the parser itself.
+        {R"({"cmd":"step","frames":/*"*/)" + deep + "}", "nests deeper than 32 levels"},
+        {R"({"id":/*"*/)" + deep + R"(,"cmd":"time"})", "nests deeper than 32 levels"},
+        {R"({"cmd":/*"*/)" + deep + "}", "nests deeper than 32 levels"},
+        {R"({"cmd":"set",)" + probe + R"(,"field":"count","value":/*"*/)" + deep + "}",
+         "nests deeper than 32 levels"},
     };
     for (const auto& c : cases) {
         json answer = Ask(c.line);
