@@ -222,6 +222,17 @@ TEST_F(DriveTest, GetSetCallAndStaticGoThroughTheTypeRegistry) {
     EXPECT_EQ(AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls"})")["value"], 4);
     EXPECT_EQ(AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls","value":42})")["value"], 42);
     EXPECT_EQ(AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls"})")["value"], 42);
+
+    // Counters set to the largest integer wrap as the game's integers do, never overflow.
+    AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls","value":2147483647})");
+    EXPECT_EQ(set("DriveProbe", "count", 2147483647), 2147483647);
+    Call("Probe", "Add", 1);
+    EXPECT_EQ(get("DriveProbe", "count"), -2147483647 - 1);
+    EXPECT_EQ(AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls"})")["value"], -2147483647 - 1);
+    set("DriveProbe", "count", 2147483647);
+    set("DriveProbe", "clickable", true);
+    AskOk(R"({"cmd":"click","path":"Probe"})");
+    EXPECT_EQ(get("DriveProbe", "count"), -2147483647 - 1);
 }
 
 TEST_F(DriveTest, ClickAnswersWhetherTheClickRanAnything) {
