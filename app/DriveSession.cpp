@@ -360,17 +360,26 @@ void DriveSession::Impl::PrefsGet(const Request& r, Reply& a) {
     a["value"] = Prefs::HasKey(key) ? Reply(Prefs::GetInt(key)) : Reply(nullptr);
 }
 
+namespace {
+
+// A change the store did not take is never answered as done; the log line says why.
+void RequireStored(bool stored) {
+    if (!stored) throw RequestError("the change did not reach the preferences store (the log says why)");
+}
+
+}  // namespace
+
 void DriveSession::Impl::PrefsSet(const Request& r, Reply&) {
     std::string key = r.String("key");
-    Prefs::SetInt(key, r.Int("value", INT32_MIN, INT32_MAX));
+    RequireStored(Prefs::SetInt(key, r.Int("value", INT32_MIN, INT32_MAX)));
 }
 
 void DriveSession::Impl::PrefsDelete(const Request& r, Reply&) {
-    Prefs::DeleteKey(r.String("key"));
+    RequireStored(Prefs::DeleteKey(r.String("key")));
 }
 
 void DriveSession::Impl::PrefsClear(const Request&, Reply&) {
-    Prefs::DeleteAll();
+    RequireStored(Prefs::DeleteAll());
 }
 
 // ---------------------------------------------------------------------------------------------
