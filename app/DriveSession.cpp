@@ -22,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/ScreenshotPath.h"
 
 namespace hh::app {
 
@@ -640,15 +641,14 @@ void DriveSession::Impl::LogLines(const Request&, Reply& a) {
 }
 
 void DriveSession::Impl::Screenshot(const Request& r, Reply& a) {
-    namespace fs = std::filesystem;
-    fs::path file = r.Has("file") ? fs::path(r.String("file"))
-                                  : fs::path("screenshot-" + std::to_string(Time::frameCount) + ".png");
-    if (file.is_relative() && !dataDir.empty()) file = fs::path(dataDir) / file;
-    if (!g_screenshot) throw RequestError("no renderer: screenshots need the window platform");
+    const std::string name =
+        r.Has("file") ? r.String("file") : "screenshot-" + std::to_string(Time::frameCount) + ".png";
+    std::string file;
     std::string error;
-    if (!g_screenshot(file.string(), error))
-        throw RequestError(error.empty() ? "the screenshot failed" : error);
-    a["file"] = file.string();
+    if (!ResolveScreenshotPath(name, dataDir, file, error)) throw RequestError(error);
+    if (!g_screenshot) throw RequestError("no renderer: screenshots need the window platform");
+    if (!g_screenshot(file, error)) throw RequestError(error.empty() ? "the screenshot failed" : error);
+    a["file"] = file;
 }
 
 void DriveSession::Impl::QuitGame(const Request&, Reply&) {
