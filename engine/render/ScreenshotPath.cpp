@@ -54,7 +54,10 @@ bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
         error = "cannot write " + path + ": " + std::strerror(writeErrno ? writeErrno : errno);
-        std::remove(path.c_str());
+        // A cut-short image is no screenshot; a device or anything else is left alone.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+            std::filesystem::remove(path, ec);
         return false;
     }
     return true;
