@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -67,9 +68,36 @@ void LogSinks::Reset() {
     ClearCaptured();
 }
 
-void LogSinks::Write(std::string_view line) {
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
+void LogSinks::Write(std::string_view raw) {
     auto& s = State();
     if (s.writing) return;
+    const bool clean = std::none_of(raw.begin(), raw.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    const std::string escaped = clean ? std::string() : Printable(raw);
+    const std::string_view line = clean ? raw : std::string_view(escaped);
     s.writing = true;
     s.captured.emplace_back(line);
     if (s.toStderr) {

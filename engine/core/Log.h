@@ -34,7 +34,13 @@ public:
     static void Write(std::string_view line);
 };
 
-// Writes one line to the log.
+// `text` with every control character written as an escape (\n, \t, \r, \xNN), so that bytes
+// from content (a name with a newline, a chunk id of binary) quoted in a message keep it on one
+// line.
+[[nodiscard]] std::string Printable(std::string_view text);
+
+// Writes one line to the log; control characters in it are escaped (see Printable), so one call
+// is one line in every sink.
 inline void Log(std::string_view line) {
     LogSinks::Write(line);
 }

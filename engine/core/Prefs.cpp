@@ -310,8 +310,8 @@ bool Stored(const Store& store) {
 }
 
 std::string Quoted(std::string_view key) {
-    if (key.size() <= kLoggedKeyBytes) return "\"" + std::string(key) + "\"";
-    return "\"" + std::string(key.substr(0, kLoggedKeyBytes)) + "...\" (" + std::to_string(key.size()) +
+    if (key.size() <= kLoggedKeyBytes) return "\"" + Printable(key) + "\"";
+    return "\"" + Printable(key.substr(0, kLoggedKeyBytes)) + "...\" (" + std::to_string(key.size()) +
            " bytes)";
 }
 
