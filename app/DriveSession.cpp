@@ -470,6 +470,9 @@ void DriveSession::Impl::Mouse(const Request& r, Reply&) {
 void DriveSession::Impl::Touches(const Request& r, Reply&) {
     const Json& list = r.Need("touches");
     if (!list.is_array()) throw RequestError("\"touches\" must be an array, got " + JsonShort(list));
+    if (list.size() > Input::kMaxTouches)
+        throw RequestError("at most " + std::to_string(Input::kMaxTouches) + " touches a request, got " +
+                           std::to_string(list.size()));
     std::vector<Touch> touches;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string where = "touches[" + std::to_string(i) + "]";

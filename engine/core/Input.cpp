@@ -366,7 +366,12 @@ void Input::Scroll(glm::vec2 delta) {
 }
 
 void Input::SetTouches(std::vector<Touch> touches) {
-    State().pendingTouches.push_back(std::move(touches));
+    if (touches.size() > kMaxTouches) touches.resize(kMaxTouches);
+    auto& pending = State().pendingTouches;
+    if (pending.size() >= kMaxPendingTouchLists)
+        pending.back() = std::move(touches);
+    else
+        pending.push_back(std::move(touches));
 }
 
 // ---- Runtime ---------------------------------------------------------------------------------

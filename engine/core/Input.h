@@ -106,8 +106,12 @@ public:
 
     // Replaces the touch list for the next frame. The list then stays: in each later frame that gets
     // no new list, touches that had Ended or Canceled are gone and the others read Stationary with no
-    // movement.
+    // movement. A frame holds at most kMaxTouches (more than any screen reports; the rest are
+    // dropped), and at most kMaxPendingTouchLists lists wait for later frames (a newer list then
+    // takes the place of the last one waiting), so a flood of touches cannot slow every frame after.
     static void SetTouches(std::vector<Touch> touches);
+    static constexpr std::size_t kMaxTouches = 32;
+    static constexpr std::size_t kMaxPendingTouchLists = 64;
 
     // ---- Runtime ---------------------------------------------------------------------------------
 

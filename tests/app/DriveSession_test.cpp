@@ -374,6 +374,8 @@ TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
     LoadTestScene();
     const std::string probe = R"("path":"Probe","type":"DriveProbe")";
     const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    std::string manyTouches = R"({"position":[0,0],"phase":"began"})";
+    for (int i = 1; i < 200000; ++i) manyTouches += R"(,{"position":[0,0],"phase":"began"})";
     struct Case {
         std::string line;
         std::string error;  // a part of the message
@@ -430,6 +432,7 @@ TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
         {R"({"cmd":"touches"})", R"(missing "touches")"},
         {R"({"cmd":"touches","touches":{}})", R"("touches" must be an array)"},
         {R"({"cmd":"touches","touches":[7]})", "touches[0]: must be an object"},
+        {R"({"cmd":"touches","touches":[)" + manyTouches + "]}", "at most 32 touches a request, got 200000"},
         {R"({"cmd":"touches","touches":[{"position":[0,0],"phase":"wiggle"}]})", R"(touches[0]: "phase")"},
         {R"({"cmd":"touches","touches":[{"position":[0,0],"phase":"began","size":2}]})",
          R"(touches[0]: unknown argument "size")"},
