@@ -44,8 +44,9 @@ struct WavShape {
 };
 
 Bytes Wav(const WavShape& s) {
-    Bytes body;
-    PutId(body, "WAVE");
+    // Ids that open a vector are given whole: GCC 12 at -O2 takes an insert into an empty vector
+    // for an overflow (-Wstringop-overflow, a known false positive).
+    Bytes body{'W', 'A', 'V', 'E'};
     if (s.listFirst) PutChunk(body, "LIST", {'I', 'N', 'F', 'O', 'x'});
     if (s.fmt) {
         Bytes fmt;
@@ -60,8 +61,7 @@ Bytes Wav(const WavShape& s) {
         PutChunk(body, "fmt ", fmt);
     }
     if (s.dataChunk) PutChunk(body, "data", s.data);
-    Bytes file;
-    PutId(file, "RIFF");
+    Bytes file{'R', 'I', 'F', 'F'};
     Put32(file, static_cast<std::uint32_t>(static_cast<int>(body.size()) + s.riffSizeDelta));
     file.insert(file.end(), body.begin(), body.end());
     return file;
