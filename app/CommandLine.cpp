@@ -44,7 +44,7 @@ bool Accepts(Mode mode, std::string_view option) {
             return option == "--scene" || option == "--file" || option == "--seconds" ||
                    option == "--frame-seconds" || option == "--log";
         case Mode::Play:
-            return option == "--scene" || option == "--level" || option == "--demo";
+            return option == "--scene" || option == "--level" || option == "--demo" || option == "--record";
         default:
             return false;
     }
@@ -137,6 +137,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.level = level;
         } else if (option == "--demo") {
             out.demo = *value;
+        } else if (option == "--record") {
+            out.record = *value;
         }
     }
 
@@ -165,7 +167,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
 std::string UsageText() {
     return "usage:\n"
-           "  hushhouse play [--level N] [--scene NAME] [--demo FILE] [--data-dir DIR] [--content DIR]\n"
+           "  hushhouse play [--level N] [--scene NAME] [--demo FILE] [--record FILE] [--data-dir DIR]\n"
+           "                 [--content DIR]\n"
            "  hushhouse headless --scene NAME|--file PATH --seconds S [--frame-seconds F]\n"
            "                     [--content DIR] [--data-dir DIR]\n"
            "  hushhouse drive [--content DIR] [--data-dir DIR]\n"
@@ -177,7 +180,9 @@ std::string UsageText() {
            "          for a few seconds\n"
            "headless  runs a scene on the simulated clock and prints the log as it happens\n"
            "drive     answers JSON requests, one a line, on standard input (docs/drive-protocol.md)\n"
-           "replay    answers the drive requests of FILE, as if they had been typed\n";
+           "          (--record FILE writes every frame's input and length to FILE)\n"
+           "replay    plays back a recording made with play --record and prints a hash of the game's\n"
+           "          state; a FILE of drive requests is answered as if they had been typed\n";
 }
 
 std::string DefaultDataDir() {

@@ -20,6 +20,7 @@ struct CommandLine {
     double frameSeconds = 1.0 / 60.0;  // headless: --frame-seconds F
     std::optional<int> level;          // play: --level N, a level of the game (kFirstLevel..kLastLevel)
     std::string demo;                  // play: --demo FILE, a demo script (see DemoScriptPlayer)
+    std::string record;                // play: --record FILE, an input recording (see InputRecorder)
 };
 
 // The levels of the game, as `play --level` takes them.

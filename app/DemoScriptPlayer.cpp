@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/InputRecording.h"
 #include "app/NumberText.h"
 #include "app/WalkSteering.h"
 #include "engine/core/Input.h"
@@ -234,6 +235,7 @@ void DemoScriptPlayer::Click(const std::string& path) {
         Log("Demo: no button at " + path + "; step skipped");
         return;
     }
+    InputRecorder::NoteClick(path);
     const bool clicked = button->SimulateClick();
     Log("Demo: " + std::string(clicked ? "clicked " : "could not click ") + path);
 }
@@ -254,7 +256,9 @@ void DemoScriptPlayer::Walk(Vector2 point, bool run) {
         arrived = next == WalkSteering::Next::Arrived;
         if (next != WalkSteering::Next::Steer) break;
         // The player's controller walks along the camera's heading, which turns with the player.
-        player->transform().SetEulerAngles({0, static_cast<float>(steering.yawDegrees()), 0});
+        const Vector3 heading{0, static_cast<float>(steering.yawDegrees()), 0};
+        player->transform().SetEulerAngles(heading);
+        InputRecorder::NoteTurn(kPlayer, heading);
         Input::SetAxis("Vertical", 1);
         if (!Run(kSteerSeconds) || LevelEnded()) break;
     }

@@ -10,6 +10,7 @@
 #include "app/DriveSession.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/InputRecording.h"
 #include "app/WindowPlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -53,7 +54,8 @@ int Run(const CommandLine& line) {
                              .dataDir = dataDir,
                              .scene = line.scene,
                              .level = line.level,
-                             .demo = line.demo};
+                             .demo = line.demo,
+                             .record = line.record};
             // A demo script plays on the simulated clock, with or without a display.
             return WindowWanted() && play.demo.empty() ? RunPlayWindow(play, std::cout, std::cerr)
                                                        : RunPlayDemo(play, std::cout, std::cerr);
@@ -61,6 +63,8 @@ int Run(const CommandLine& line) {
         case Mode::Drive:
             return RunDrive(std::cin, contentDir, dataDir);
         case Mode::Replay: {
+            if (IsRecordingFile(line.file))
+                return ReplayRecording(line.file, contentDir, dataDir, std::cout, std::cerr);
             std::ifstream file(line.file);
             if (!file) {
                 std::cerr << "hushhouse: cannot read " << line.file << '\n';
