@@ -11,6 +11,7 @@
 #include "app/EngineSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/InputRecording.h"
+#include "app/SoakRun.h"
 #include "app/WindowPlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -62,6 +63,11 @@ int Run(const CommandLine& line) {
         }
         case Mode::Drive:
             return RunDrive(std::cin, contentDir, dataDir);
+        case Mode::Soak:
+            return RunSoak({.contentDir = contentDir,
+                            .seed = static_cast<std::uint32_t>(*line.seed),
+                            .frames = *line.frames},
+                           std::cout, std::cerr);
         case Mode::Replay: {
             if (IsRecordingFile(line.file))
                 return ReplayRecording(line.file, contentDir, dataDir, std::cout, std::cerr);
