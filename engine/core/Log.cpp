@@ -12,6 +12,8 @@ struct LogState {
     int nextId = 1;
     bool toStderr = false;
     std::FILE* file = nullptr;
+    std::string filePath;
+    long fileBytes = 0;
     std::vector<std::string> captured;
     // A sink that logs would recurse forever; such lines are dropped.
     bool writing = false;
@@ -45,9 +47,13 @@ bool LogSinks::SetFile(const std::string& path) {
         std::fclose(s.file);
         s.file = nullptr;
     }
+    s.filePath = path;
     if (path.empty()) return true;
     s.file = std::fopen(path.c_str(), "a");
-    return s.file != nullptr;
+    if (!s.file) return false;
+    std::fseek(s.file, 0, SEEK_END);
+    s.fileBytes = std::ftell(s.file);
+    return true;
 }
 
 std::vector<std::string> LogSinks::TakeCaptured() {
@@ -99,15 +105,28 @@ void LogSinks::Write(std::string_view raw) {
     const std::string escaped = clean ? std::string() : Printable(raw);
     const std::string_view line = clean ? raw : std::string_view(escaped);
     s.writing = true;
+    if (s.captured.size() >= kMaxCapturedLines) {
+        const std::size_t dropped = kMaxCapturedLines / 2;
+        s.captured.erase(s.captured.begin(), s.captured.begin() + static_cast<std::ptrdiff_t>(dropped));
+        s.captured.insert(s.captured.begin(), "Log: " + std::to_string(dropped) + " earlier lines dropped");
+    }
     s.captured.emplace_back(line);
     if (s.toStderr) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
+    if (s.file && s.fileBytes >= kMaxFileBytes) {
+        // Rotated: the full file becomes .1 and a new one begins.
+        std::fclose(s.file);
+        std::rename(s.filePath.c_str(), (s.filePath + ".1").c_str());
+        s.file = std::fopen(s.filePath.c_str(), "a");
+        s.fileBytes = 0;
+    }
     if (s.file) {
         std::fwrite(line.data(), 1, line.size(), s.file);
         std::fputc('\n', s.file);
         std::fflush(s.file);
+        s.fileBytes += static_cast<long>(line.size()) + 1;
     }
     for (auto& [id, sink] : s.sinks) sink(line);
     s.writing = false;

@@ -20,10 +20,16 @@ public:
 
     static void SetStderr(bool on);
     // Appends every line to a file (opened for append; an empty path closes it). False when the
-    // file cannot be opened; the log goes on without it.
+    // file cannot be opened; the log goes on without it. The file is bounded: once it holds
+    // kMaxFileBytes it becomes <path>.1 (replacing the one before) and a new file is begun, so a
+    // long play keeps at most twice that much.
     static bool SetFile(const std::string& path);
+    static constexpr long kMaxFileBytes = 4L << 20;
 
-    // The capture that tests and the drive protocol read: every line since the last TakeCaptured.
+    // The capture that tests and the drive protocol read: every line since the last TakeCaptured,
+    // at most kMaxCapturedLines of them (the oldest half goes when it is full, with a line that
+    // says how many), so a run that never takes them cannot fill its memory.
+    static constexpr std::size_t kMaxCapturedLines = 100000;
     static std::vector<std::string> TakeCaptured();
     static const std::vector<std::string>& Captured();
     static void ClearCaptured();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,31 @@ TEST(Log, OneCallIsOneLineWithControlCharactersEscaped) {
     for (const auto& c : cases) expected.push_back(c.second);
     EXPECT_EQ(LogSinks::TakeCaptured(), expected);
     EXPECT_EQ(sunk, expected);
+}
+
+// A long play leaves bounded logs: the file rotates at its cap and the capture keeps the newest.
+TEST(Log, TheFileRotatesAtItsCapAndTheCaptureIsBounded) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("hh-log-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "hushhouse.log").string();
+    ASSERT_TRUE(LogSinks::SetFile(file));
+    const std::string line(1023, 'x');  // 1 KB with its newline
+    const long lines = 3 * LogSinks::kMaxFileBytes / 1024;
+    for (long i = 0; i < lines; ++i) Log(line);
+    LogSinks::SetFile("");
+    EXPECT_LE(static_cast<long>(fs::file_size(file)), LogSinks::kMaxFileBytes);
+    EXPECT_LE(static_cast<long>(fs::file_size(file + ".1")), LogSinks::kMaxFileBytes);
+    EXPECT_FALSE(fs::exists(file + ".2"));
+    fs::remove_all(dir);
+
+    for (std::size_t i = 0; i < LogSinks::kMaxCapturedLines; ++i) Log("short");
+    Log(line);
+    std::vector<std::string> captured = LogSinks::TakeCaptured();
+    EXPECT_LE(captured.size(), LogSinks::kMaxCapturedLines);
+    ASSERT_FALSE(captured.empty());
+    EXPECT_NE(captured.front().find("earlier lines dropped"), std::string::npos) << captured.front();
+    EXPECT_EQ(captured.back(), line);
 }
 
 }  // namespace
