@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -355,7 +356,15 @@ bool Prefs::Open(const std::string& dataDir) {
     fs::file_status before = fs::symlink_status(path, ec);
     const bool wasFile = fs::is_regular_file(fs::status(path, ec));
 
+    // Another process opening or writing the same store holds its locks for moments; its lock is
+    // waited out here as every change waits it out, or this run would fall back to memory.
     OpenResult opened = OpenFile(path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    while (!opened.store && (opened.failure.code == SQLITE_BUSY || opened.failure.code == SQLITE_LOCKED) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        opened = OpenFile(path);
+    }
     if (opened.store && sqlite3_db_readonly(opened.store->db.get(), "main") == 1) {
         OpenResult copy = CopyToMemory(*opened.store);
         if (!copy.store) {

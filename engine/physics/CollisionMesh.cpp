@@ -27,7 +27,7 @@ std::shared_ptr<Asset> CollisionMesh::Load(const std::string& fullPath, std::str
     try {
         doc = ParseJson(text.str());
     } catch (const Json::parse_error& e) {
-        error = e.what();
+        error = std::string("not a JSON object: ") + e.what();
         return nullptr;
     }
     if (!doc.is_object()) {
