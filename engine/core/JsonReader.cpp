@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace hh {
 namespace {
 
-Json::parse_error NestingParseError(std::string_view text, std::size_t bytesRead, int limit) {
+Json::parse_error SyntaxError(std::string_view text, std::size_t bytesRead, const std::string& reason) {
     // Line and column of the last character read, as the parser reports its own errors.
     nlohmann::detail::position_t position;
     position.chars_read_total = bytesRead;
@@ -19,8 +20,7 @@ Json::parse_error NestingParseError(std::string_view text, std::size_t bytesRead
             ++position.chars_read_current_line;
         }
     }
-    return Json::parse_error::create(113, position,
-                                     "nesting deeper than " + std::to_string(limit) + " levels", nullptr);
+    return Json::parse_error::create(113, position, reason, nullptr);
 }
 
 // The library's own tree builder, refusing to open a container past the limit.
@@ -45,6 +45,14 @@ public:
         --depth_;
         return json_sax_dom_parser::end_array();
     }
+    // A number too large for a double ("2e888") is reported as out_of_range, which no reader
+    // expects of a parse; it is a syntax error like any other.
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+        if constexpr (std::is_same_v<Exception, nlohmann::detail::out_of_range>)
+            throw SyntaxError(text_, position, "number out of range: " + token.substr(0, 40));
+        return json_sax_dom_parser::parse_error(position, token, error);
+    }
 
 private:
     void Enter() {
@@ -59,7 +67,9 @@ private:
 }  // namespace
 
 JsonNestingError::JsonNestingError(std::string_view text, std::size_t bytesRead, int limit)
-    : Json::parse_error(NestingParseError(text, bytesRead, limit)), limit(limit) {}
+    : Json::parse_error(
+          SyntaxError(text, bytesRead, "nesting deeper than " + std::to_string(limit) + " levels")),
+      limit(limit) {}
 
 Json ParseJson(std::string_view text, int maxNesting) {
     Json out;

@@ -48,8 +48,9 @@ TEST(JsonReader, RefusesNestingPastTheLimitAtTheBracketThatWentTooDeep) {
             EXPECT_EQ(e.limit, c.limit);
         }
     }
-    // Other syntax errors stay what they were.
+    // Other syntax errors stay what they were; a number beyond a double is one of them.
     EXPECT_THROW(ParseJson("[1,"), Json::parse_error);
+    EXPECT_THROW(ParseJson("[2e888]"), Json::parse_error);
 }
 
 TEST(JsonReader, BuildSettingsRefuseDeepSettingsWithOneLine) {
@@ -58,6 +59,8 @@ TEST(JsonReader, BuildSettingsRefuseDeepSettingsWithOneLine) {
     EXPECT_FALSE(
         BuildSettings::Parse(R"({"settings": {"x": )" + Nested(6000) + "}}", "build.json", settings, error));
     EXPECT_EQ(error, "build.json: JSON syntax error at line 1, column 146: nesting deeper than 128 levels");
+    EXPECT_FALSE(BuildSettings::Parse(R"({"settings": {"x": 2e888}})", "build.json", settings, error));
+    EXPECT_NE(error.find("number out of range: 2e888"), std::string::npos) << error;
 }
 
 }  // namespace
