@@ -321,6 +321,25 @@ TEST_F(DriveTest, PrefsAnswerTheStoreAndSurviveARestart) {
     EXPECT_TRUE(std::filesystem::exists(data_.path() / "prefs.sqlite3"));
 }
 
+// A write that does not reach the store is never answered as done: with a directory where the
+// store's shared-memory file belongs, the store reads but cannot write.
+TEST_F(DriveTest, APrefsChangeTheStoreDidNotTakeIsAnsweredAsFailed) {
+    AskOk(R"({"cmd":"prefs.set","key":"kept","value":1})");
+    AskOk(R"({"cmd":"quit"})");
+    EXPECT_EQ(program_->Wait(), 0);
+    std::filesystem::remove(data_.path() / "prefs.sqlite3-shm");
+    std::filesystem::create_directory(data_.path() / "prefs.sqlite3-shm");
+    Start();
+    for (const char* request : {R"({"cmd":"prefs.set","key":"a","value":2})",
+                                R"({"cmd":"prefs.delete","key":"kept"})", R"({"cmd":"prefs.clear"})"}) {
+        json answer = Ask(request);
+        EXPECT_EQ(answer["ok"], false) << request;
+        EXPECT_NE(answer.value("error", "").find("did not reach the preferences store"), std::string::npos)
+            << answer.dump();
+    }
+    EXPECT_EQ(AskOk(R"({"cmd":"prefs.get","key":"kept"})")["value"], 1);
+}
+
 TEST_F(DriveTest, LogAnswersTheLinesSinceTheLastCall) {
     LoadTestScene();
     AskOk(R"({"cmd":"log"})");
