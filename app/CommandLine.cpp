@@ -14,8 +14,11 @@ struct ModeName {
     std::string_view name;
     Mode mode;
 };
-constexpr ModeName kModes[] = {
-    {"play", Mode::Play}, {"headless", Mode::Headless}, {"drive", Mode::Drive}, {"replay", Mode::Replay}};
+constexpr ModeName kModes[] = {{"play", Mode::Play},
+                               {"headless", Mode::Headless},
+                               {"drive", Mode::Drive},
+                               {"replay", Mode::Replay},
+                               {"soak", Mode::Soak}};
 
 bool ParseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -44,7 +47,10 @@ bool Accepts(Mode mode, std::string_view option) {
             return option == "--scene" || option == "--file" || option == "--seconds" ||
                    option == "--frame-seconds" || option == "--log";
         case Mode::Play:
-            return option == "--scene" || option == "--level" || option == "--demo" || option == "--verbose";
+            return option == "--scene" || option == "--level" || option == "--demo" || option == "--record" ||
+                   option == "--verbose";
+        case Mode::Soak:
+            return option == "--seed" || option == "--frames";
         default:
             return false;
     }
@@ -141,6 +147,19 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.level = level;
         } else if (option == "--demo") {
             out.demo = *value;
+        } else if (option == "--record") {
+            out.record = *value;
+        } else if (option == "--seed" || option == "--frames") {
+            char* end = nullptr;
+            errno = 0;
+            const long long n = std::strtoll(value->c_str(), &end, 10);
+            const long long most = option == "--seed" ? 4294967295LL : 1'000'000'000LL;
+            if (errno != 0 || end != value->c_str() + value->size() || n < 0 || n > most) {
+                error = option + " needs a whole number from 0 to " + std::to_string(most) + ", not \"" +
+                        *value + "\"";
+                return false;
+            }
+            (option == "--seed" ? out.seed : out.frames) = n;
         }
     }
 
@@ -160,6 +179,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         error = "--demo plays the level and scene its script names; leave out --level and --scene";
         return false;
     }
+    if (out.mode == Mode::Soak && (!out.seed || !out.frames)) {
+        error = "soak needs --seed N and --frames F";
+        return false;
+    }
     if (out.mode == Mode::Replay && out.file.empty()) {
         error = "replay needs a FILE of drive requests";
         return false;
@@ -169,12 +192,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
 std::string UsageText() {
     return "usage:\n"
-           "  hushhouse play [--level N] [--scene NAME] [--demo FILE] [--verbose] [--data-dir DIR]\n"
-           "                 [--content DIR]\n"
+           "  hushhouse play [--level N] [--scene NAME] [--demo FILE] [--record FILE] [--verbose]\n"
+           "                 [--data-dir DIR] [--content DIR]\n"
            "  hushhouse headless --scene NAME|--file PATH --seconds S [--frame-seconds F]\n"
            "                     [--content DIR] [--data-dir DIR]\n"
            "  hushhouse drive [--content DIR] [--data-dir DIR]\n"
            "  hushhouse replay FILE [--content DIR] [--data-dir DIR]\n"
+           "  hushhouse soak --seed N --frames F [--content DIR]\n"
            "\n"
            "play      plays the game in a window: level N, the scene NAME, or the build's first scene;\n"
            "          without a display, a demo plays by itself: the script FILE, else\n"
@@ -182,7 +206,10 @@ std::string UsageText() {
            "          (from the menu through level 1 and back), else the scene for a few seconds\n"
            "headless  runs a scene on the simulated clock and prints the log as it happens\n"
            "drive     answers JSON requests, one a line, on standard input (docs/drive-protocol.md)\n"
-           "replay    answers the drive requests of FILE, as if they had been typed\n";
+           "          (--record FILE writes every frame's input and length to FILE)\n"
+           "replay    plays back a recording made with play --record and prints a hash of the game's\n"
+           "          state; a FILE of drive requests is answered as if they had been typed\n"
+           "soak      plays every scene of the build for F frames each on random input from seed N\n";
 }
 
 std::string DefaultDataDir() {

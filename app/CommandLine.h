@@ -6,7 +6,7 @@
 
 namespace hh::app {
 
-enum class Mode { Help, Play, Headless, Drive, Replay };
+enum class Mode { Help, Play, Headless, Drive, Replay, Soak };
 
 // What `hushhouse <mode> [options]` asked for. Every mode takes --content and --data-dir; the
 // others belong to the modes named beside them.
@@ -21,6 +21,9 @@ struct CommandLine {
     std::optional<int> level;          // play: --level N, a level of the game (kFirstLevel..kLastLevel)
     std::string demo;                  // play: --demo FILE, a demo script (see DemoScriptPlayer)
     bool verbose = false;              // play: --verbose, every log line on the console
+    std::string record;                // play: --record FILE, an input recording (see InputRecorder)
+    std::optional<long long> seed;     // soak: --seed N
+    std::optional<long long> frames;   // soak: --frames F, per scene
 };
 
 // The levels of the game, as `play --level` takes them.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/InputRecording.h"
 #include "app/NumberText.h"
 #include "app/WalkSteering.h"
 #include "engine/core/Input.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
@@ -106,7 +108,7 @@ bool DemoScript::Load(const std::string& file, DemoScript& out, std::string& err
     }
     Json json;
     try {
-        json = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        json = ParseJson(text);
     } catch (const Json::parse_error& e) {
         error = JsonSyntaxMessage(file, text, e.byte, e.what());
         return false;
@@ -273,6 +275,7 @@ void DemoScriptPlayer::Click(const std::string& path) {
         Log("Demo: no button at " + path + "; step skipped");
         return;
     }
+    InputRecorder::NoteClick(path);
     const bool clicked = button->SimulateClick();
     Log("Demo: " + std::string(clicked ? "clicked " : "could not click ") + path);
 }
@@ -293,7 +296,9 @@ void DemoScriptPlayer::Walk(Vector2 point, bool run) {
         arrived = next == WalkSteering::Next::Arrived;
         if (next != WalkSteering::Next::Steer) break;
         // The player's controller walks along the camera's heading, which turns with the player.
-        player->transform().SetEulerAngles({0, static_cast<float>(steering.yawDegrees()), 0});
+        const Vector3 heading{0, static_cast<float>(steering.yawDegrees()), 0};
+        player->transform().SetEulerAngles(heading);
+        InputRecorder::NoteTurn(kPlayer, heading);
         Input::SetAxis("Vertical", 1);
         if (!Run(kSteerSeconds)) break;
     }

@@ -1,5 +1,6 @@
 #include "app/DriveProbe.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/Input.h"
@@ -33,36 +34,46 @@ void DriveProbe::Describe(TypeInfo<DriveProbe>& t) {
         .OnReset(&DriveProbe::ResetStatics);
 }
 
+namespace {
+
+// The probe's counters are 32-bit integers that a QA tool may set to anything; they wrap as the
+// game's integers do (2147483647 + 1 is -2147483648) instead of overflowing.
+int WrappingAdd(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
 void DriveProbe::Add(int amount) {
-    ++calls;
-    count += amount;
+    calls = WrappingAdd(calls, 1);
+    count = WrappingAdd(count, amount);
     Log("DriveProbe " + gameObject().name + ": count " + std::to_string(count));
 }
 
 int DriveProbe::Total() const {
-    ++calls;
+    calls = WrappingAdd(calls, 1);
     return count;
 }
 
 std::string DriveProbe::Greet(std::string who) const {
-    ++calls;
+    calls = WrappingAdd(calls, 1);
     return label + " greets " + who;
 }
 
 void DriveProbe::KeepAcrossLoads() {
-    ++calls;
+    calls = WrappingAdd(calls, 1);
     hh::KeepAcrossLoads(gameObject());
 }
 
 void DriveProbe::Fail() {
-    ++calls;
+    calls = WrappingAdd(calls, 1);
     throw std::runtime_error("the probe was asked to fail");
 }
 
 bool DriveProbe::SimulateClick() {
-    ++calls;
+    calls = WrappingAdd(calls, 1);
     if (!clickable) return false;
-    ++count;
+    count = WrappingAdd(count, 1);
     return true;
 }
 

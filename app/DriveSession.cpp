@@ -13,6 +13,7 @@
 #include "app/DriveAdsCommands.h"
 #include "app/DriveRequest.h"
 #include "engine/core/Input.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/ScreenshotPath.h"
 
 namespace hh::app {
 
@@ -32,7 +34,7 @@ ScreenshotHook g_screenshot = nullptr;
 // One request may run at most this many frames, so that a slip of the keyboard ("frames": 1e9)
 // cannot hang the driver; longer runs take several requests.
 constexpr int kMaxFramesPerRequest = 1'000'000;
-// Deeper requests are refused before parsing: nothing in the protocol nests more than a few
+// Deeper requests are refused while parsing: nothing in the protocol nests more than a few
 // levels, and quoting a deeply nested value back in a message would recurse as deep.
 constexpr int kMaxNesting = 32;
 
@@ -46,28 +48,6 @@ public:
 private:
     Runtime& runtime_;
 };
-
-int NestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 // Single-precision values (every field, the clock) are printed in their shortest form, 0.1 rather
 // than 0.10000000149011612.
@@ -227,11 +207,11 @@ Reply DriveSession::Impl::Handle(const std::string& line) {
     std::string command;
     std::optional<Json> id;
     try {
-        if (NestingDepth(line) > kMaxNesting)
-            throw RequestError("the request nests deeper than " + std::to_string(kMaxNesting) + " levels");
         Json json;
         try {
-            json = Json::parse(line, nullptr, true, true);
+            json = ParseJson(line, kMaxNesting);
+        } catch (const JsonNestingError&) {
+            throw RequestError("the request nests deeper than " + std::to_string(kMaxNesting) + " levels");
         } catch (const Json::parse_error& e) {
             std::string what = e.what();
             if (auto colon = what.find("] "); colon != std::string::npos) what.erase(0, colon + 2);
@@ -387,17 +367,26 @@ void DriveSession::Impl::PrefsGet(const Request& r, Reply& a) {
     a["value"] = Prefs::HasKey(key) ? Reply(Prefs::GetInt(key)) : Reply(nullptr);
 }
 
+namespace {
+
+// A change the store did not take is never answered as done; the log line says why.
+void RequireStored(bool stored) {
+    if (!stored) throw RequestError("the change did not reach the preferences store (the log says why)");
+}
+
+}  // namespace
+
 void DriveSession::Impl::PrefsSet(const Request& r, Reply&) {
     std::string key = r.String("key");
-    Prefs::SetInt(key, r.Int("value", INT32_MIN, INT32_MAX));
+    RequireStored(Prefs::SetInt(key, r.Int("value", INT32_MIN, INT32_MAX)));
 }
 
 void DriveSession::Impl::PrefsDelete(const Request& r, Reply&) {
-    Prefs::DeleteKey(r.String("key"));
+    RequireStored(Prefs::DeleteKey(r.String("key")));
 }
 
 void DriveSession::Impl::PrefsClear(const Request&, Reply&) {
-    Prefs::DeleteAll();
+    RequireStored(Prefs::DeleteAll());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,6 +476,9 @@ void DriveSession::Impl::Mouse(const Request& r, Reply&) {
 void DriveSession::Impl::Touches(const Request& r, Reply&) {
     const Json& list = r.Need("touches");
     if (!list.is_array()) throw RequestError("\"touches\" must be an array, got " + JsonShort(list));
+    if (list.size() > Input::kMaxTouches)
+        throw RequestError("at most " + std::to_string(Input::kMaxTouches) + " touches a request, got " +
+                           std::to_string(list.size()));
     std::vector<Touch> touches;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string where = "touches[" + std::to_string(i) + "]";
@@ -658,15 +650,14 @@ void DriveSession::Impl::LogLines(const Request&, Reply& a) {
 }
 
 void DriveSession::Impl::Screenshot(const Request& r, Reply& a) {
-    namespace fs = std::filesystem;
-    fs::path file = r.Has("file") ? fs::path(r.String("file"))
-                                  : fs::path("screenshot-" + std::to_string(Time::frameCount) + ".png");
-    if (file.is_relative() && !dataDir.empty()) file = fs::path(dataDir) / file;
-    if (!g_screenshot) throw RequestError("no renderer: screenshots need the window platform");
+    const std::string name =
+        r.Has("file") ? r.String("file") : "screenshot-" + std::to_string(Time::frameCount) + ".png";
+    std::string file;
     std::string error;
-    if (!g_screenshot(file.string(), error))
-        throw RequestError(error.empty() ? "the screenshot failed" : error);
-    a["file"] = file.string();
+    if (!ResolveScreenshotPath(name, dataDir, file, error)) throw RequestError(error);
+    if (!g_screenshot) throw RequestError("no renderer: screenshots need the window platform");
+    if (!g_screenshot(file, error)) throw RequestError(error.empty() ? "the screenshot failed" : error);
+    a["file"] = file;
 }
 
 void DriveSession::Impl::AdsSet(const Request& r, Reply& a) {

@@ -8,6 +8,7 @@
 #include "app/DemoCountdown.h"
 #include "app/DemoScriptPlayer.h"
 #include "app/EngineSetup.h"
+#include "app/InputRecording.h"
 #include "app/NumberText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -131,6 +132,11 @@ int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err
     std::string error;
     bool configured = SetUpEngine(runtime, options.contentDir, error);
     if (!configured) Log("Play: no build settings (" + error + ")");
+    InputRecorder recorder;
+    if (!options.record.empty() && !recorder.Start(runtime, options.record, error)) {
+        err << "hushhouse: " << error << '\n';
+        return 1;
+    }
 
     std::string demo = options.demo;
     if (demo.empty() && options.scene.empty()) {
@@ -147,6 +153,7 @@ int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err
             err << "hushhouse: " << error << '\n';
             return 1;
         }
+        if (!options.record.empty()) recorder.Finish();
         return 0;
     }
 
@@ -158,6 +165,7 @@ int RunPlayDemo(const PlayOptions& options, std::ostream& out, std::ostream& err
         " s of simulated time");
     RunFor(runtime, options.seconds);
     Log("Play: over at " + Fixed(Time::unscaledTime, 2) + " s");
+    if (!options.record.empty()) recorder.Finish();
     return 0;
 }
 

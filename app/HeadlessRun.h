@@ -30,6 +30,7 @@ struct PlayOptions {
     std::string scene;         // a scene by name; empty: the level's gameplay scene, else the build's first
     std::optional<int> level;  // stored in the preferences as "level"
     std::string demo;          // a demo script to play headless (DemoScriptPlayer)
+    std::string record;        // a file to record the play's input into (InputRecorder)
     double seconds = 5;        // of a scene played headless without a script
     double demoSeconds = 180;  // the longest a demo script plays
     bool verbose = false;      // in a window, print the log's details too (see LogKind)

@@ -4,6 +4,7 @@
 
 #include "app/DriveSession.h"
 #include "app/EngineSetup.h"
+#include "app/InputRecording.h"
 #include "app/NumberText.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -72,6 +73,11 @@ int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& e
     }
 
     platform->Attach(runtime);
+    InputRecorder recorder;
+    if (!options.record.empty() && !recorder.Start(runtime, options.record, error)) {
+        err << "hushhouse: " << error << '\n';
+        return 1;
+    }
     if (!LoadPlayScene(runtime, options, configured, error)) {
         err << "hushhouse: " << error << '\n';
         return 1;
@@ -81,6 +87,7 @@ int RunPlayWindow(const PlayOptions& options, std::ostream& out, std::ostream& e
         "pauses)");
     platform->Run();
     Log("Play: over at " + Fixed(Time::realtimeSinceStartup, 2) + " s");
+    if (!options.record.empty()) recorder.Finish();
     return 0;
 }
 

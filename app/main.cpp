@@ -10,6 +10,8 @@
 #include "app/DriveSession.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/InputRecording.h"
+#include "app/SoakRun.h"
 #include "app/WindowPlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -54,6 +56,7 @@ int Run(const CommandLine& line) {
                              .scene = line.scene,
                              .level = line.level,
                              .demo = line.demo,
+                             .record = line.record,
                              .verbose = line.verbose};
             // A demo script plays on the simulated clock, with or without a display.
             return WindowWanted() && play.demo.empty() ? RunPlayWindow(play, std::cout, std::cerr)
@@ -61,7 +64,14 @@ int Run(const CommandLine& line) {
         }
         case Mode::Drive:
             return RunDrive(std::cin, contentDir, dataDir);
+        case Mode::Soak:
+            return RunSoak({.contentDir = contentDir,
+                            .seed = static_cast<std::uint32_t>(*line.seed),
+                            .frames = *line.frames},
+                           std::cout, std::cerr);
         case Mode::Replay: {
+            if (IsRecordingFile(line.file))
+                return ReplayRecording(line.file, contentDir, dataDir, std::cout, std::cerr);
             std::ifstream file(line.file);
             if (!file) {
                 std::cerr << "hushhouse: cannot read " << line.file << '\n';

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
+
 namespace hh::animjson {
 
 void Fail(const std::string& where, std::string_view what) {
@@ -92,7 +94,7 @@ bool ReadFile(const std::string& fullPath, Json& out, std::string& error) {
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        out = Json::parse(text.str(), nullptr, true, /*ignore_comments*/ true);
+        out = ParseJson(text.str());
     } catch (const Json::parse_error& e) {
         error = fullPath + ": " + e.what();
         return false;

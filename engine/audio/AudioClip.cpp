@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/JsonReader.h"
+
 namespace hh {
 namespace {
 
@@ -73,7 +75,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, std:
         if (!ReadBytes(fullPath, bytes, error)) return nullptr;
         Json description;
         try {
-            description = Json::parse(bytes.begin(), bytes.end(), nullptr, true, /*ignore_comments*/ true);
+            description =
+                ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } catch (const Json::parse_error& e) {
             error = fullPath + ": " + e.what();
             return nullptr;

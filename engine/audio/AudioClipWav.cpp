@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 
 namespace hh {
 namespace {
@@ -91,7 +92,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> byte
         const std::uint32_t size = Le32(bytes, at + 4);
         const std::size_t body = at + 8;
         if (size > end - body) {
-            error = "the chunk \"" + std::string(reinterpret_cast<const char*>(bytes.data() + at), 4) +
+            error = "the chunk \"" + Printable({reinterpret_cast<const char*>(bytes.data() + at), 4}) +
                     "\" of " + std::to_string(size) + " bytes runs past the end of the file";
             return nullptr;
         }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 
@@ -9,7 +10,7 @@ bool BuildSettings::Parse(std::string_view text, const std::string& label, Build
                           std::string& error) {
     Json doc;
     try {
-        doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
+        doc = ParseJson(text);
     } catch (const Json::parse_error& e) {
         error = JsonSyntaxMessage(label, text, e);
         return false;

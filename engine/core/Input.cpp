@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -312,10 +313,37 @@ bool Input::IsKnownButton(std::string_view name) {
 
 // ---- Feeding ---------------------------------------------------------------------------------
 
+namespace {
+
+std::function<void(const InputFeed&)>& FeedListener() {
+    static std::function<void(const InputFeed&)> listener;
+    return listener;
+}
+
+void Notify(const InputFeed& feed) {
+    if (FeedListener()) FeedListener()(feed);
+}
+
+}  // namespace
+
 void Input::PressKey(KeyCode key) {
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::Key;
+        f.key = key;
+        f.down = true;
+        Notify(f);
+    }
     QueueSwitch(KeyIndex(key), true);
 }
 void Input::ReleaseKey(KeyCode key) {
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::Key;
+        f.key = key;
+        f.down = false;
+        Notify(f);
+    }
     QueueSwitch(KeyIndex(key), false);
 }
 
@@ -325,11 +353,25 @@ void Input::TapKey(KeyCode key) {
 }
 
 void Input::PressButton(std::string_view name) {
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::Button;
+        f.down = true;
+        f.name = std::string(name);
+        Notify(f);
+    }
     int index = ButtonIndex(name);
     QueueSwitch(index >= 0 ? kKeyCodeCount + index : -1, true);
 }
 
 void Input::ReleaseButton(std::string_view name) {
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::Button;
+        f.down = false;
+        f.name = std::string(name);
+        Notify(f);
+    }
     int index = ButtonIndex(name);
     QueueSwitch(index >= 0 ? kKeyCodeCount + index : -1, false);
 }
@@ -340,6 +382,13 @@ void Input::TapButton(std::string_view name) {
 }
 
 void Input::SetAxis(std::string_view name, float value) {
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::Axis;
+        f.name = std::string(name);
+        f.value = value;
+        Notify(f);
+    }
     int index = AxisIndex(name);
     if (index >= 0 && std::isfinite(value)) {
         State().pendingAxes[index] = value;
@@ -347,9 +396,21 @@ void Input::SetAxis(std::string_view name, float value) {
 }
 
 void Input::SetMousePosition(glm::vec2 position) {
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::MousePosition;
+        f.vector = position;
+        Notify(f);
+    }
     State().pendingMousePosition = position;
 }
 void Input::MoveMouse(glm::vec2 delta) {
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::MouseMove;
+        f.vector = delta;
+        Notify(f);
+    }
     State().pendingMouseDelta += delta;
 }
 void Input::PressMouse(int button) {
@@ -362,11 +423,53 @@ void Input::TapMouse(int button) {
     TapKey(MouseKey(button));
 }
 void Input::Scroll(glm::vec2 delta) {
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::Scroll;
+        f.vector = delta;
+        Notify(f);
+    }
     State().pendingScroll += delta;
 }
 
 void Input::SetTouches(std::vector<Touch> touches) {
-    State().pendingTouches.push_back(std::move(touches));
+    if (touches.size() > kMaxTouches) touches.resize(kMaxTouches);
+    if (FeedListener()) {
+        InputFeed f;
+        f.kind = InputFeed::Kind::Touches;
+        f.touches = touches;
+        Notify(f);
+    }
+    auto& pending = State().pendingTouches;
+    if (pending.size() >= kMaxPendingTouchLists)
+        pending.back() = std::move(touches);
+    else
+        pending.push_back(std::move(touches));
+}
+
+// ---- Recording --------------------------------------------------------------------------------
+
+void Input::SetFeedListener(std::function<void(const InputFeed&)> listener) {
+    FeedListener() = std::move(listener);
+}
+
+void Input::Feed(const InputFeed& feed) {
+    switch (feed.kind) {
+        case InputFeed::Kind::Key:
+            return feed.down ? PressKey(feed.key) : ReleaseKey(feed.key);
+        case InputFeed::Kind::Button:
+            return feed.down ? PressButton(feed.name) : ReleaseButton(feed.name);
+        case InputFeed::Kind::Axis:
+            return SetAxis(feed.name, feed.value);
+        case InputFeed::Kind::MousePosition:
+            return SetMousePosition(feed.vector);
+        case InputFeed::Kind::MouseMove:
+            return MoveMouse(feed.vector);
+        case InputFeed::Kind::Scroll:
+            return Scroll(feed.vector);
+        case InputFeed::Kind::Touches:
+            return SetTouches(feed.touches);
+    }
 }
 
 // ---- Runtime ---------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,19 @@ struct Touch {
     glm::vec2 position{0};
     glm::vec2 deltaPosition{0};
     TouchPhase phase = TouchPhase::Began;
+};
+
+// One call of a feeding function, as a recorder sees it and a replay gives it back. Taps and the
+// pointer buttons arrive as the key and button changes they are made of.
+struct InputFeed {
+    enum class Kind { Key, Button, Axis, MousePosition, MouseMove, Scroll, Touches };
+    Kind kind = Kind::Key;
+    KeyCode key{};               // Key
+    bool down = false;           // Key, Button
+    std::string name;            // Button, Axis
+    float value = 0;             // Axis
+    glm::vec2 vector{0};         // MousePosition, MouseMove, Scroll
+    std::vector<Touch> touches;  // Touches
 };
 
 // The input state game code reads during a frame: keys, pointer buttons, the named buttons and
@@ -106,8 +121,19 @@ public:
 
     // Replaces the touch list for the next frame. The list then stays: in each later frame that gets
     // no new list, touches that had Ended or Canceled are gone and the others read Stationary with no
-    // movement.
+    // movement. A frame holds at most kMaxTouches (more than any screen reports; the rest are
+    // dropped), and at most kMaxPendingTouchLists lists wait for later frames (a newer list then
+    // takes the place of the last one waiting), so a flood of touches cannot slow every frame after.
     static void SetTouches(std::vector<Touch> touches);
+    static constexpr std::size_t kMaxTouches = 32;
+    static constexpr std::size_t kMaxPendingTouchLists = 64;
+
+    // ---- Recording --------------------------------------------------------------------------------
+
+    // Called with every feed as it is made (empty: none). It outlives Reset.
+    static void SetFeedListener(std::function<void(const InputFeed&)> listener);
+    // Feeds `feed` as the function it came from would.
+    static void Feed(const InputFeed& feed);
 
     // ---- Runtime ---------------------------------------------------------------------------------
 

@@ -26,10 +26,16 @@ public:
 
     static void SetStderr(bool on);
     // Appends every line to a file (opened for append; an empty path closes it). False when the
-    // file cannot be opened; the log goes on without it.
+    // file cannot be opened; the log goes on without it. The file is bounded: once it holds
+    // kMaxFileBytes it becomes <path>.1 (replacing the one before) and a new file is begun, so a
+    // long play keeps at most twice that much.
     static bool SetFile(const std::string& path);
+    static constexpr long kMaxFileBytes = 4L << 20;
 
-    // The capture that tests and the drive protocol read: every line since the last TakeCaptured.
+    // The capture that tests and the drive protocol read: every line since the last TakeCaptured,
+    // at most kMaxCapturedLines of them (the oldest half goes when it is full, with a line that
+    // says how many), so a run that never takes them cannot fill its memory.
+    static constexpr std::size_t kMaxCapturedLines = 100000;
     static std::vector<std::string> TakeCaptured();
     static const std::vector<std::string>& Captured();
     static void ClearCaptured();
@@ -40,7 +46,13 @@ public:
     static void Write(std::string_view line, LogKind kind = LogKind::Event);
 };
 
-// Writes one line to the log.
+// `text` with every control character written as an escape (\n, \t, \r, \xNN), so that bytes
+// from content (a name with a newline, a chunk id of binary) quoted in a message keep it on one
+// line.
+[[nodiscard]] std::string Printable(std::string_view text);
+
+// Writes one line to the log; control characters in it are escaped (see Printable), so one call
+// is one line in every sink.
 inline void Log(std::string_view line) {
     LogSinks::Write(line);
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -32,8 +34,10 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
     "WITHOUT ROWID";
 
-// Long enough to ride out another process's checkpoint, short enough not to look like a hang.
-constexpr int kBusyTimeoutMs = 1000;
+// How long a call waits for another process that holds the store (another game sharing the data
+// folder, a checkpoint): long enough to ride out a burst of writes, short enough not to look like
+// a hang.
+constexpr int kBusyTimeoutMs = 3000;
 
 // Keys longer than this are shortened in log lines.
 constexpr std::size_t kLoggedKeyBytes = 40;
@@ -43,6 +47,9 @@ constexpr std::size_t kLoggedKeyBytes = 40;
 struct Store {
     DbHandle db;
     std::string path;  // empty in memory
+    // In memory in place of a file that could not be used (or only read): changes are kept for
+    // this run only, so they are not acknowledged as stored.
+    bool standIn = false;
     Statement get;
     Statement set;
     Statement remove;
@@ -145,6 +152,11 @@ OpenResult Connect(const std::string& filename) {
     if (rc != SQLITE_OK) return {nullptr, FailureOf(db, rc)};
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The file is data, not code: a trigger or view planted in it must not run on our writes.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     return {std::move(store), {}};
 }
 
@@ -182,6 +194,12 @@ OpenResult OpenFile(const std::string& path) {
                 {SQLITE_CANTOPEN,
                  fs::is_directory(status) ? "a directory is in its place" : "not a regular file"}};
     }
+
+    // SQLite deletes the write-ahead log of an empty main file without a word, and with it every
+    // value the log holds: such a pair is a damaged store, to be set aside whole.
+    if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec &&
+        fs::file_size(path + "-wal", ec) > 0 && !ec)
+        return {nullptr, {SQLITE_CORRUPT, "the file is empty but its write-ahead log is not"}};
 
     OpenResult result = Connect(path);
     if (!result.store) return result;
@@ -265,9 +283,36 @@ private:
     sqlite3_stmt* statement_;
 };
 
+// Runs one change as its own transaction; SQLITE_DONE when it is committed. BEGIN IMMEDIATE takes
+// the write lock up front, waiting for other processes through the busy timeout: a plain statement
+// starts as a reader, and when another process commits before it can write it fails at once
+// ("database is locked") instead of waiting.
+int Change(Store& store, sqlite3_stmt* statement) {
+    sqlite3* db = store.db.get();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        int rc = Exec(db, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            sqlite3_reset(statement);
+            if (rc == SQLITE_DONE) {
+                rc = Exec(db, "COMMIT");
+                if (rc == SQLITE_OK) return SQLITE_DONE;
+            }
+            Exec(db, "ROLLBACK");
+        }
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) return rc;
+    }
+}
+
+// Whether a change that went through is where the caller was promised it would be.
+bool Stored(const Store& store) {
+    return !store.standIn;
+}
+
 std::string Quoted(std::string_view key) {
-    if (key.size() <= kLoggedKeyBytes) return "\"" + std::string(key) + "\"";
-    return "\"" + std::string(key.substr(0, kLoggedKeyBytes)) + "...\" (" + std::to_string(key.size()) +
+    if (key.size() <= kLoggedKeyBytes) return "\"" + Printable(key) + "\"";
+    return "\"" + Printable(key.substr(0, kLoggedKeyBytes)) + "...\" (" + std::to_string(key.size()) +
            " bytes)";
 }
 
@@ -298,6 +343,7 @@ bool Prefs::Open(const std::string& dataDir) {
     auto startInMemory = [](const std::string& line) {
         Log(line + "; starting with an empty store in memory");
         OpenInMemory();
+        if (TheState().store) TheState().store->standIn = true;
         return false;
     };
     if (dataDir.empty()) return startInMemory("Prefs: no data folder given");
@@ -310,7 +356,15 @@ bool Prefs::Open(const std::string& dataDir) {
     fs::file_status before = fs::symlink_status(path, ec);
     const bool wasFile = fs::is_regular_file(fs::status(path, ec));
 
+    // Another process opening or writing the same store holds its locks for moments; its lock is
+    // waited out here as every change waits it out, or this run would fall back to memory.
     OpenResult opened = OpenFile(path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    while (!opened.store && (opened.failure.code == SQLITE_BUSY || opened.failure.code == SQLITE_LOCKED) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        opened = OpenFile(path);
+    }
     if (opened.store && sqlite3_db_readonly(opened.store->db.get(), "main") == 1) {
         OpenResult copy = CopyToMemory(*opened.store);
         if (!copy.store) {
@@ -318,6 +372,7 @@ bool Prefs::Open(const std::string& dataDir) {
                                  copy.failure.reason + ")");
         }
         Log("Prefs: " + path + " is read-only; using its values, changes made this run are not kept");
+        copy.store->standIn = true;
         TheState().store = std::move(copy.store);
         return false;
     }
@@ -385,18 +440,19 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
     return static_cast<int>(value);
 }
 
-void Prefs::SetInt(std::string_view key, int value) {
+bool Prefs::SetInt(std::string_view key, int value) {
     Store* store = Current();
-    if (!store) return;
+    if (!store) return false;
     Use use(store->set.get());
     int rc = use.BindKey(key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(store->set.get(), 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(store->set.get());
+    if (rc == SQLITE_OK) rc = Change(*store, store->set.get());
     if (rc != SQLITE_DONE) {
         ReportFailure(*store, "store key " + Quoted(key), rc, "the value is not kept");
-        return;
+        return false;
     }
     Succeeded();
+    return Stored(*store);
 }
 
 bool Prefs::HasKey(std::string_view key) {
@@ -413,29 +469,31 @@ bool Prefs::HasKey(std::string_view key) {
     return rc == SQLITE_ROW;
 }
 
-void Prefs::DeleteKey(std::string_view key) {
+bool Prefs::DeleteKey(std::string_view key) {
     Store* store = Current();
-    if (!store) return;
+    if (!store) return false;
     Use use(store->remove.get());
     int rc = use.BindKey(key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(store->remove.get());
+    if (rc == SQLITE_OK) rc = Change(*store, store->remove.get());
     if (rc != SQLITE_DONE) {
         ReportFailure(*store, "delete key " + Quoted(key), rc, "the key is kept");
-        return;
+        return false;
     }
     Succeeded();
+    return Stored(*store);
 }
 
-void Prefs::DeleteAll() {
+bool Prefs::DeleteAll() {
     Store* store = Current();
-    if (!store) return;
+    if (!store) return false;
     Use use(store->removeAll.get());
-    int rc = sqlite3_step(store->removeAll.get());
+    int rc = Change(*store, store->removeAll.get());
     if (rc != SQLITE_DONE) {
         ReportFailure(*store, "delete all keys", rc, "the keys are kept");
-        return;
+        return false;
     }
     Succeeded();
+    return Stored(*store);
 }
 
 void Prefs::Save() {

@@ -16,6 +16,11 @@ namespace hh {
 // be used the game runs on an empty store in memory. Later failures of a single call are logged
 // and the call gives the default.
 //
+// Several processes may share one data folder (two games, a game and a tool): every change takes
+// the store's write lock for its own short transaction, waiting up to a few seconds for the other
+// writers, so no acknowledged write is lost to them. A trigger or view found in the file never
+// runs.
+//
 // Keys are arbitrary byte strings, compared exactly. Single-threaded: call from the main thread.
 class Prefs {
 public:
@@ -31,10 +36,15 @@ public:
     static void Close();
 
     [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
-    static void SetInt(std::string_view key, int value);
+    // Each change answers whether it reached the store: true once it is durable in the file (or in
+    // the in-memory store a run without a data folder asked for); false after a failure, which is
+    // logged and leaves the store as it was, and for a stand-in store in memory (the file could not
+    // be used, or only read), which keeps the change for this run only. The game may ignore the
+    // answer; a tool that reports success must not.
+    static bool SetInt(std::string_view key, int value);
     [[nodiscard]] static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
 
     // Checkpoints the write-ahead log into the main file without waiting on other connections.
     // Values are durable without it.

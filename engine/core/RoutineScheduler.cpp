@@ -15,7 +15,8 @@ constexpr double kTimeEpsilon = 1e-6;
 // kept out of line, it leaves the common append a few instructions and no saved registers.
 template <class List, class... Fields>
 [[gnu::noinline]] void AppendGrowing(List& list, Fields... fields) {
-    list.emplace_back(fields...);
+    // Braced, not emplaced: clang 14 (the fuzz build) cannot emplace an aggregate.
+    list.push_back(typename List::value_type{fields...});
 }
 template <class List, class... Fields>
 inline void Append(List& list, Fields... fields) {
@@ -23,7 +24,7 @@ inline void Append(List& list, Fields... fields) {
         AppendGrowing(list, fields...);
         return;
     }
-    list.emplace_back(fields...);
+    list.push_back(typename List::value_type{fields...});
 }
 }  // namespace
 

@@ -602,6 +602,7 @@ void Runtime::RunSystems(FramePhase phase) {
 
 void Runtime::Frame(double unscaledSeconds) {
     if (!(unscaledSeconds >= 0)) unscaledSeconds = 0;
+    lastFrameGiven_ = unscaledSeconds;
     insideFrame_ = true;
 
     // Clock.

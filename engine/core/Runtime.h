@@ -115,6 +115,8 @@ public:
     void SetFrameSeconds(double s) { options_.frameSeconds = s; }
     [[nodiscard]] double frameSeconds() const { return options_.frameSeconds; }
     [[nodiscard]] bool insideFrame() const { return insideFrame_; }
+    // The length the latest Frame was given, exactly (before the cap), for an input recording.
+    [[nodiscard]] double lastFrameGiven() const { return lastFrameGiven_; }
 
     // Quitting: OnApplicationQuit on every component of the active objects, then the loop ends.
     void Quit();
@@ -226,6 +228,7 @@ private:
     double scaledTime_ = 0;
     double unscaledTime_ = 0;
     double realTime_ = 0;
+    double lastFrameGiven_ = 0;
     double fixedTime_ = 0;
     double fixedAccumulator_ = 0;
     bool insideFrame_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/JsonReader.h"
+
 namespace hh {
 
 bool ReadTextFile(const std::string& path, std::string& text) {
@@ -53,6 +55,8 @@ struct JsonTreeBuilder {
     using Kind = JsonTree::Kind;
 
     JsonTree& tree;
+    std::string_view text;
+    const std::size_t& bytesRead;
     std::vector<std::uint32_t> open;  // containers not yet closed
     JsonTree::Span pendingKey{};
     std::size_t errorByte = 0;
@@ -73,6 +77,12 @@ struct JsonTreeBuilder {
         return span;
     }
     bool Open(Kind kind) {
+        if (open.size() >= static_cast<std::size_t>(kMaxJsonNesting)) {
+            JsonNestingError deep(text, bytesRead, kMaxJsonNesting);
+            errorByte = deep.byte;
+            errorMessage = deep.what();
+            return false;
+        }
         Add(kind);
         open.push_back(static_cast<std::uint32_t>(tree.nodes_.size() - 1));
         return true;
@@ -117,9 +127,11 @@ bool JsonTree::Parse(std::string_view text, const std::string& label, std::strin
     // Rough guesses from typical scene text, to spare the buffers most of their regrowth.
     nodes_.reserve(text.size() / 10 + 1);
     chars_.reserve(text.size() / 2 + 1);
-    JsonTreeBuilder builder{*this, {}, {}, 0, {}};
-    bool ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
-                              true, true);
+    std::size_t read = 0;
+    JsonTreeBuilder builder{*this, text, read, {}, {}, 0, {}};
+    CountingCharIterator first(text.data(), &read);
+    CountingCharIterator last(text.data() + text.size(), &read);
+    bool ok = Json::sax_parse(first, last, &builder, nlohmann::detail::input_format_t::json, true, true);
     if (!ok || nodes_.empty()) {
         error = JsonSyntaxMessage(label, text, builder.errorByte,
                                   builder.errorMessage.empty() ? "no value" : builder.errorMessage);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneFile.h"
@@ -73,7 +74,7 @@ std::optional<std::string_view> UnknownKey(View j, const std::string_view (&allo
 }
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return "\"" + Printable(s) + "\"";
 }
 
 std::string Short(View v) {
@@ -550,7 +551,7 @@ SceneLoader::Result SceneLoader::LoadText(std::string_view text, const std::stri
     try {
         build.BuildScene(doc.root(), *scene, result.settings);
     } catch (const LoadError& e) {
-        result.error = e.message;
+        result.error = Printable(e.message);
     } catch (const std::exception& e) {
         result.error = fileLabel + ": " + e.what();
     }
@@ -574,7 +575,7 @@ SceneObject* SceneLoader::Template(std::string_view contentPath, std::string& er
     try {
         return build.StoreTemplate(contentPath, error);
     } catch (const LoadError& e) {
-        error = e.message;
+        error = Printable(e.message);
     } catch (const std::exception& e) {
         error = std::string(contentPath) + ": " + e.what();
     }

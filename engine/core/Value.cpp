@@ -36,7 +36,8 @@ ValueContext& DefaultValueContext() {
 }
 
 std::string JsonShort(const Json& v) {
-    std::string text = v.dump();
+    // Invalid UTF-8 in a string is shown replaced rather than thrown at the one reporting it.
+    std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -89,11 +90,21 @@ NavMeshData NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const st
     const float* verts = &vertices[0].x;
     const int* tris = indices.data();
     const int triCount = static_cast<int>(indices.size() / 3);
+    for (const Vector3& v : vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return Fail(out, "navigation bake: a vertex is not a finite position");
     rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+    // Counted in double before Recast counts them in int: geometry far out (a box at z = 3.4e38)
+    // would overflow the int counts to a negative number that passes a guard on their product.
+    const double across = (static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs + 0.5;
+    const double along = (static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs + 0.5;
+    if (!(across * along <= static_cast<double>(kMaxCells))) {
+        char spans[64];
+        std::snprintf(spans, sizeof spans, "%.4g x %.4g", std::floor(across), std::floor(along));
+        return Fail(out, std::string("navigation bake: the geometry spans ") + spans +
+                             " cells; use a larger cellSize");
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells)
-        return Fail(out, "navigation bake: the geometry spans " + std::to_string(cfg.width) + " x " +
-                             std::to_string(cfg.height) + " cells; use a larger cellSize");
     out.gridWidth = cfg.width;
     out.gridDepth = cfg.height;
 

@@ -1,8 +1,9 @@
 #include "engine/physics/CollisionMesh.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/JsonReader.h"
 
 namespace hh {
 
@@ -22,8 +23,14 @@ std::shared_ptr<Asset> CollisionMesh::Load(const std::string& fullPath, std::str
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    try {
+        doc = ParseJson(text.str());
+    } catch (const Json::parse_error& e) {
+        error = std::string("not a JSON object: ") + e.what();
+        return nullptr;
+    }
+    if (!doc.is_object()) {
         error = "not a JSON object";
         return nullptr;
     }

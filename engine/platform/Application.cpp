@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/WebAddress.h"
 
 namespace hh {
 
@@ -21,18 +22,11 @@ std::string& DataPath() {
     return path;
 }
 
-// http:// or https:// followed by a host: the scheme in any case, nothing before it, and no
-// control characters or spaces anywhere (a browser would read those differently than we do).
-bool IsWebAddress(std::string_view url) {
-    for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
-    auto starts = [&](std::string_view scheme) {
-        if (url.size() <= scheme.size()) return false;
-        for (std::size_t i = 0; i < scheme.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
+// Addresses in log lines are cut short: a refused one may be of any length.
+std::string Shown(std::string_view url) {
+    constexpr std::size_t kShownBytes = 200;
+    if (url.size() <= kShownBytes) return std::string(url);
+    return std::string(url.substr(0, kShownBytes)) + "... (" + std::to_string(url.size()) + " bytes)";
 }
 
 }  // namespace
@@ -42,7 +36,7 @@ void Application::Quit() {
 }
 
 bool Application::OpenWebPage(std::string_view url) {
-    std::string text(url);
+    std::string text = Shown(url);
     if (!IsWebAddress(url)) {
         Log("Application: refused to open \"" + text + "\": only http and https addresses are opened");
         return false;
@@ -52,7 +46,7 @@ bool Application::OpenWebPage(std::string_view url) {
         return false;
     }
     std::string error;
-    if (!Opener()(text, error)) {
+    if (!Opener()(std::string(url), error)) {
         Log("Application: cannot open " + text + (error.empty() ? "" : ": " + error));
         return false;
     }

@@ -15,7 +15,9 @@ public:
     static void Quit();
 
     // Opens an http:// or https:// address in the browser and answers true once it was handed
-    // over. Anything else (file:, javascript:, a bare word) is refused with the log line
+    // over. The address is parsed first (IsWebAddress in WebAddress.h: a host, only the characters
+    // an address may hold, a bounded length). Anything else (file:, javascript:, a bare word, an
+    // empty host, a space of any script) is refused with the log line
     // `Application: refused to open "<url>": only http and https addresses are opened`, so data
     // from a scene or a server can never start a program. Runs without a browser (headless,
     // drive, tests) log `Application: no browser in this run for <url>` instead of opening it.

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenshotPath.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace hh {
@@ -72,7 +74,10 @@ void InstallOffscreenCapture() {
     Get().installed = true;
     Screen::SetCaptureFunction([](const std::string& path, int superSize) {
         std::string error;
-        if (CaptureOffscreen(ScreenshotPath(path), superSize, error)) return true;
+        std::string file;
+        if (ResolveScreenshotPath(path, Application::persistentDataPath(), file, error) &&
+            CaptureOffscreen(file, superSize, error))
+            return true;
         Log("Screenshot: " + error);
         return false;
     });

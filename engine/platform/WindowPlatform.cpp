@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenshotPath.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace hh {
@@ -137,7 +138,9 @@ void WindowPlatform::Run() {
 }
 
 bool WindowPlatform::SaveScreenshot(const std::string& path, int superSize, std::string& error) {
-    return renderer_->SaveFrame(ScreenshotPath(path), superSize, error);
+    std::string file;
+    if (!ResolveScreenshotPath(path, Application::persistentDataPath(), file, error)) return false;
+    return renderer_->SaveFrame(file, superSize, error);
 }
 
 }  // namespace hh

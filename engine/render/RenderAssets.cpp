@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Asset.h"
+#include "engine/core/JsonReader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
@@ -44,7 +45,7 @@ bool ReadJsonFile(const std::string& fullPath, Json& out, std::string& error) {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        out = Json::parse(text.str(), nullptr, true, true);
+        out = ParseJson(text.str());
     } catch (const Json::parse_error& e) {
         error = e.what();
         return false;

@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
 
 namespace hh {
 namespace {
@@ -55,11 +60,56 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& fullPath, std::string& error) {
+    // A PNG of the largest image allowed, even stored uncompressed, is smaller than this.
+    constexpr std::uintmax_t kMaxFileBytes = 80u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(fullPath, ec);
+    if (ec) {
+        error = "cannot read image: " + ec.message();
+        return nullptr;
+    }
+    if (size > kMaxFileBytes) {
+        error =
+            "cannot read image: the file is " + std::to_string(size) + " bytes, more than any image allowed";
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot read image: cannot read the file";
+        return nullptr;
+    }
+    return DecodePNG(bytes, error);
+}
+
+std::shared_ptr<Texture2D> Texture2D::DecodePNG(std::span<const std::uint8_t> bytes, std::string& error) {
+    // The signature, then the IHDR chunk first of all: length 13, type, width, height (big-endian).
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        error = "cannot read image: not a PNG file (only PNG images are read)";
+        return nullptr;
+    }
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+               std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+    };
+    const std::uint32_t declaredWidth = be32(16);
+    const std::uint32_t declaredHeight = be32(20);
+    if (declaredWidth == 0 || declaredHeight == 0 || declaredWidth > kMaxImageSide ||
+        declaredHeight > kMaxImageSide ||
+        std::int64_t{declaredWidth} * std::int64_t{declaredHeight} > kMaxImagePixels) {
+        error = "cannot read image: it declares " + std::to_string(declaredWidth) + " x " +
+                std::to_string(declaredHeight) + " pixels; at most " + std::to_string(kMaxImageSide) +
+                " a side and " + std::to_string(kMaxImagePixels) + " in all are read";
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(fullPath.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
-        error = std::string("cannot read image: ") + (why ? why : "unknown error");
+        // stb names an unknown chunk by its type's raw bytes.
+        error = "cannot read image: " + Printable(why ? why : "unknown error");
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(w, h);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,14 @@ public:
 
     // The image as a PNG file's bytes (empty for an empty image).
     [[nodiscard]] std::vector<std::uint8_t> EncodeToPNG() const;
-    // A PNG (or any image stb_image reads) from a file; null with `error` when it cannot be read.
+    // A PNG file; null with `error` when it cannot be read (see DecodePNG).
     static std::shared_ptr<Texture2D> LoadFile(const std::string& fullPath, std::string& error);
+    // A PNG image in memory. Only PNG is read (the one format content and screenshots use), at
+    // most kMaxImageSide pixels a side and kMaxImagePixels in all, checked from the header before
+    // anything is decoded: a small file may declare a huge image.
+    static std::shared_ptr<Texture2D> DecodePNG(std::span<const std::uint8_t> bytes, std::string& error);
+    static constexpr int kMaxImageSide = 8192;
+    static constexpr std::int64_t kMaxImagePixels = 4096LL * 4096LL;
 
 private:
     int width_ = 0;

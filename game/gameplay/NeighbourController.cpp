@@ -92,13 +92,21 @@ void NeighbourController::GetWayPoints() {
     } else if (wps.empty()) {
         Log(gameObject().Path() + ": NeighbourController's waypoint group " + group->gameObject().name +
             " for level " + std::to_string(level) + " is empty; he stands still and keeps watch");
-    } else if (currentPoint < 0 || currentPoint >= static_cast<int>(wps.size())) {
-        Log(gameObject().Path() + ": NeighbourController's currentPoint " + std::to_string(currentPoint) +
-            " is outside the " + std::to_string(wps.size()) + " waypoints of level " + std::to_string(level) +
-            "; he starts at waypoint 0");
-        currentPoint = 0;
+    } else {
+        KeepCurrentPointOnRoute("; he starts at waypoint 0");
     }
     canPatrol = true;
+}
+
+bool NeighbourController::KeepCurrentPointOnRoute(std::string_view outcome) {
+    if (currentPoint >= 0 && currentPoint < static_cast<int>(wps.size())) return true;
+    std::string level = "this level";
+    if (Ref<ScriptManager> manager = GM ? GM->gameObject().GetComponent<ScriptManager>() : nullptr)
+        level = "level " + std::to_string(manager->level);
+    Log(gameObject().Path() + ": NeighbourController's currentPoint " + std::to_string(currentPoint) +
+        " is outside the " + std::to_string(wps.size()) + " waypoints of " + level + std::string(outcome));
+    currentPoint = 0;
+    return !wps.empty();
 }
 
 bool NeighbourController::CheckRayCast() {
@@ -170,6 +178,8 @@ void NeighbourController::Patrol() {
         return;
     }
 
+    if (!KeepCurrentPointOnRoute("; he goes on from waypoint 0")) return;
+
     // Turning at the ends of the route: 0, 1, ..., n - 1, pause, n - 2, ..., 0, pause, 1, ...
     const int n = static_cast<int>(wps.size());
     const int c = currentPoint;
@@ -221,7 +231,8 @@ void NeighbourController::ToggleNeighbourAlertness(float speed, bool animState, 
 Routine NeighbourController::WaitAfterPatrolling() {
     co_await Seconds(kEndOfRoutePauseSeconds);
     startWait = false;
-    transform().LookAt(wps[static_cast<std::size_t>(currentPoint)]->position());
+    if (KeepCurrentPointOnRoute("; he goes on from waypoint 0"))
+        transform().LookAt(wps[static_cast<std::size_t>(currentPoint)]->position());
 }
 
 Routine NeighbourController::DamagePlayer() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -71,6 +72,10 @@ private:
     bool CheckRayCast();
     void StopPlayer();
     void Patrol();
+    // currentPoint and wps are open to the scene, the drive and any code at any moment, so the
+    // index is checked wherever it is used: outside the route it is logged and set back to 0.
+    // False when there is no route at all.
+    bool KeepCurrentPointOnRoute(std::string_view outcome);
     // Within half a metre of the waypoint, or of the nearest point of it that his agent can reach.
     [[nodiscard]] bool ReachedWaypoint(Vector3 waypoint) const;
     void ToggleNeighbourAlertness(float speed, bool animState, const std::string& animName);

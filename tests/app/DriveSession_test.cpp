@@ -222,6 +222,17 @@ TEST_F(DriveTest, GetSetCallAndStaticGoThroughTheTypeRegistry) {
     EXPECT_EQ(AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls"})")["value"], 4);
     EXPECT_EQ(AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls","value":42})")["value"], 42);
     EXPECT_EQ(AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls"})")["value"], 42);
+
+    // Counters set to the largest integer wrap as the game's integers do, never overflow.
+    AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls","value":2147483647})");
+    EXPECT_EQ(set("DriveProbe", "count", 2147483647), 2147483647);
+    Call("Probe", "Add", 1);
+    EXPECT_EQ(get("DriveProbe", "count"), -2147483647 - 1);
+    EXPECT_EQ(AskOk(R"({"cmd":"static","type":"DriveProbe","field":"calls"})")["value"], -2147483647 - 1);
+    set("DriveProbe", "count", 2147483647);
+    set("DriveProbe", "clickable", true);
+    AskOk(R"({"cmd":"click","path":"Probe"})");
+    EXPECT_EQ(get("DriveProbe", "count"), -2147483647 - 1);
 }
 
 TEST_F(DriveTest, ClickAnswersWhetherTheClickRanAnything) {
@@ -310,6 +321,25 @@ TEST_F(DriveTest, PrefsAnswerTheStoreAndSurviveARestart) {
     EXPECT_TRUE(std::filesystem::exists(data_.path() / "prefs.sqlite3"));
 }
 
+// A write that does not reach the store is never answered as done: with a directory where the
+// store's shared-memory file belongs, the store reads but cannot write.
+TEST_F(DriveTest, APrefsChangeTheStoreDidNotTakeIsAnsweredAsFailed) {
+    AskOk(R"({"cmd":"prefs.set","key":"kept","value":1})");
+    AskOk(R"({"cmd":"quit"})");
+    EXPECT_EQ(program_->Wait(), 0);
+    std::filesystem::remove(data_.path() / "prefs.sqlite3-shm");
+    std::filesystem::create_directory(data_.path() / "prefs.sqlite3-shm");
+    Start();
+    for (const char* request : {R"({"cmd":"prefs.set","key":"a","value":2})",
+                                R"({"cmd":"prefs.delete","key":"kept"})", R"({"cmd":"prefs.clear"})"}) {
+        json answer = Ask(request);
+        EXPECT_EQ(answer["ok"], false) << request;
+        EXPECT_NE(answer.value("error", "").find("did not reach the preferences store"), std::string::npos)
+            << answer.dump();
+    }
+    EXPECT_EQ(AskOk(R"({"cmd":"prefs.get","key":"kept"})")["value"], 1);
+}
+
 TEST_F(DriveTest, LogAnswersTheLinesSinceTheLastCall) {
     LoadTestScene();
     AskOk(R"({"cmd":"log"})");
@@ -371,6 +401,9 @@ TEST_F(DriveTest, AdsSetChangesOneNetworkAndAdsCloseSaysWhenNothingIsUp) {
 TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
     LoadTestScene();
     const std::string probe = R"("path":"Probe","type":"DriveProbe")";
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    std::string manyTouches = R"({"position":[0,0],"phase":"began"})";
+    for (int i = 1; i < 200000; ++i) manyTouches += R"(,{"position":[0,0],"phase":"began"})";
     struct Case {
         std::string line;
         std::string error;  // a part of the message
@@ -432,6 +465,7 @@ TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
         {R"({"cmd":"touches"})", R"(missing "touches")"},
         {R"({"cmd":"touches","touches":{}})", R"("touches" must be an array)"},
         {R"({"cmd":"touches","touches":[7]})", "touches[0]: must be an object"},
+        {R"({"cmd":"touches","touches":[)" + manyTouches + "]}", "at most 32 touches a request, got 200000"},
         {R"({"cmd":"touches","touches":[{"position":[0,0],"phase":"wiggle"}]})", R"(touches[0]: "phase")"},
         {R"({"cmd":"touches","touches":[{"position":[0,0],"phase":"began","size":2}]})",
          R"(touches[0]: unknown argument "size")"},
@@ -469,9 +503,19 @@ TEST_F(DriveTest, EveryMalformedRequestIsAnsweredWithWhatWasWrong) {
         {R"({"cmd":"find","name":"a","tag":"b"})", R"(give one of "name" or "tag")"},
         {R"({"cmd":"log","lines":3})", R"(unknown argument "lines" (takes none))"},
         {R"({"cmd":"screenshot","file":3})", R"("file" must be a string)"},
+        {R"({"cmd":"screenshot","file":"../escaped.png"})", "inside the data folder"},
+        {R"({"cmd":"screenshot","file":"/tmp/hh-escaped.png"})", "inside the data folder"},
+        {R"({"cmd":"screenshot","file":"hushhouse.log"})", "a screenshot is a .png file"},
+        {R"({"cmd":"screenshot","file":"a.png\u0000.txt"})", "NUL byte"},
         {R"({"cmd":"step","frames":)" + std::string(40, '[') + std::string(40, ']') + "}",
          "nests deeper than"},
         {R"({"cmd":")" + std::string(100000, 'x') + R"("})", "unknown command \"xxxx"},
+        // A quote inside a comment is no string: the nesting is counted by the parser itself.
+        {R"({"cmd":"step","frames":/*"*/)" + deep + "}", "nests deeper than 32 levels"},
+        {R"({"id":/*"*/)" + deep + R"(,"cmd":"time"})", "nests deeper than 32 levels"},
+        {R"({"cmd":/*"*/)" + deep + "}", "nests deeper than 32 levels"},
+        {R"({"cmd":"set",)" + probe + R"(,"field":"count","value":/*"*/)" + deep + "}",
+         "nests deeper than 32 levels"},
     };
     for (const auto& c : cases) {
         json answer = Ask(c.line);

@@ -203,5 +203,40 @@ TEST(Replay, AnswersEveryRequestOfARecordedFile) {
     EXPECT_EQ(answers[4], json::parse(R"({"ok":true,"id":4,"value":"alpha"})"));
 }
 
+// A play recorded with --record plays back headless to the state it ended in, on every run: the
+// replay's hash is the recording's, twice over, and the level ends the same way.
+TEST(Replay, ARecordedPlayEndsInTheSameStateOnEveryReplay) {
+    TempFolder data;
+    const std::string recording = (data.path() / "level2.rec").string();
+    FinishedRun played = RunToEnd({"play", "--demo", DemoContent() + "/demo/level2.json", "--record",
+                                   recording, "--content", DemoContent(), "--data-dir", data.str()});
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::size_t at = played.out.find("Play: recorded ");
+    ASSERT_NE(at, std::string::npos) << played.out;
+    const std::size_t hashAt = played.out.find("state hash ", at);
+    ASSERT_NE(hashAt, std::string::npos);
+    const std::string hash = played.out.substr(hashAt + 11, 16);
+    std::ifstream file(recording);
+    std::string header;
+    std::getline(file, header);
+    EXPECT_EQ(header, "hushhouse input recording 1");
+
+    std::vector<std::string> replays;
+    for (int i = 0; i < 2; ++i) {
+        FinishedRun replay = RunToEnd({"replay", recording, "--content", DemoContent()});
+        EXPECT_EQ(replay.status, 0) << replay.err;
+        replays.push_back(replay.out);
+    }
+    EXPECT_EQ(replays[0], replays[1]);
+    EXPECT_NE(replays[0].find("state hash " + hash + " (as recorded)"), std::string::npos)
+        << replays[0] << " vs " << hash;
+
+    // A spoilt line is refused with where it is.
+    std::ofstream(recording, std::ios::app) << "{\"dt\": \"soon\"}\n";
+    FinishedRun spoilt = RunToEnd({"replay", recording, "--content", DemoContent()});
+    EXPECT_EQ(spoilt.status, 1);
+    EXPECT_NE(spoilt.err.find("level2.rec, line "), std::string::npos) << spoilt.err;
+}
+
 }  // namespace
 }  // namespace hh::test

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
+#include "engine/render/ScreenshotPath.h"
 #include "engine/render/Shader.h"
 #include "engine/render/gl/GlRendererImpl.h"
 
@@ -262,11 +263,21 @@ bool WritePng(const FramePixels& frame, const std::string& path, int superSize, 
             for (int x = 0; x < w; ++x) std::memcpy(dst + x * 4, src + (x / scale) * 4, 4);
         }
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, out.data(), w * 4)) {
-        error = "cannot write " + path;
+    // Encoded in memory and written with every step checked: stb's own file writer reports
+    // success on a full disk.
+    std::vector<std::uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+            auto* begin = static_cast<const std::uint8_t*>(data);
+            bytes->insert(bytes->end(), begin, begin + size);
+        },
+        &png, w, h, 4, out.data(), w * 4);
+    if (png.empty()) {
+        error = "cannot encode " + path;
         return false;
     }
-    return true;
+    return WriteWholeFile(path, png.data(), png.size(), error);
 }
 
 }  // namespace hh

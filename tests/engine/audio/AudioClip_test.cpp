@@ -44,8 +44,9 @@ struct WavShape {
 };
 
 Bytes Wav(const WavShape& s) {
-    Bytes body;
-    PutId(body, "WAVE");
+    // Ids that open a vector are given whole: GCC 12 at -O2 takes an insert into an empty vector
+    // for an overflow (-Wstringop-overflow, a known false positive).
+    Bytes body{'W', 'A', 'V', 'E'};
     if (s.listFirst) PutChunk(body, "LIST", {'I', 'N', 'F', 'O', 'x'});
     if (s.fmt) {
         Bytes fmt;
@@ -60,8 +61,7 @@ Bytes Wav(const WavShape& s) {
         PutChunk(body, "fmt ", fmt);
     }
     if (s.dataChunk) PutChunk(body, "data", s.data);
-    Bytes file;
-    PutId(file, "RIFF");
+    Bytes file{'R', 'I', 'F', 'F'};
     Put32(file, static_cast<std::uint32_t>(static_cast<int>(body.size()) + s.riffSizeDelta));
     file.insert(file.end(), body.begin(), body.end());
     return file;
@@ -106,12 +106,17 @@ TEST(AudioClipWav, RejectsMalformedFilesWithAReason) {
     truncated.resize(truncated.size() - 3);
     Bytes chunkPastEnd = Wav(WavShape{});
     chunkPastEnd[40] = 0xFF;  // the data chunk's size
+    // A chunk id of binary bytes is quoted escaped, keeping the message on one line.
+    Bytes binaryChunkId = chunkPastEnd;
+    binaryChunkId[36] = '\n';
+    binaryChunkId[37] = 0x01;
     const std::pair<Bytes, const char*> cases[] = {
         {Bytes{'R', 'I', 'F', 'F'}, "not a RIFF WAVE file"},
         {Bytes{}, "not a RIFF WAVE file"},
         {truncated, "RIFF size"},
         {with([](WavShape& s) { s.riffSizeDelta = 100; }), "RIFF size"},
         {chunkPastEnd, "runs past the end"},
+        {binaryChunkId, R"(the chunk "\n\x01ta" of)"},
         {with([](WavShape& s) { s.fmtSize = 12; }), "fewer than 16"},
         {with([](WavShape& s) { s.tag = 3; }), "only PCM"},
         {with([](WavShape& s) { s.channels = 3; }), "3 channels"},

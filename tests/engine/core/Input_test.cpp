@@ -326,6 +326,26 @@ TEST_F(InputTest, TouchesPersistTurnStationaryAndLeaveAfterEnding) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// A flood of touches (200,000 in one list, thousands of lists before a frame) is bounded: one
+// frame holds at most kMaxTouches, and the lists waiting are bounded too, the newest kept last.
+TEST_F(InputTest, AFloodOfTouchesIsCappedPerFrameAndPerQueue) {
+    using P = TouchPhase;
+    std::vector<Touch> flood(200000, Touch{0, {1, 1}, {0, 0}, P::Began});
+    Input::SetTouches(flood);
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), static_cast<int>(Input::kMaxTouches));
+
+    for (int i = 0; i < 5000; ++i) Input::SetTouches({{i, {2, 2}, {0, 0}, P::Moved}});
+    Input::SetTouches({{77, {3, 3}, {0, 0}, P::Ended}});
+    int frames = 0;
+    while (Input::touchCount() == 0 || Input::GetTouch(0).fingerId != 77) {
+        Frames(1);
+        ASSERT_LE(++frames, static_cast<int>(Input::kMaxPendingTouchLists)) << "the newest list comes last";
+    }
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(InputTest, ResetForgetsStateAndWhatWasFed) {
     Input::PressKey(KeyCode::A);
     Input::SetAxis("Horizontal", 1.0f);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,11 +13,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -459,6 +464,176 @@ TEST_F(PrefsTest, FailedWriteIsLoggedOnceAndTheStoreGoesOn) {
     EXPECT_EQ(Prefs::GetInt("after"), 3);
     EXPECT_FALSE(Prefs::HasKey(huge));
     EXPECT_THAT(LogSinks::TakeCaptured(), ::testing::IsEmpty());
+}
+
+// Runs SQL on a store file directly, as a tool or an attacker might.
+void RunSql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A change is acknowledged only when it reached the store the caller was promised.
+TEST_F(PrefsTest, AChangeIsAcknowledgedOnlyWhenItReachedTheStore) {
+    // A store that works, on disk and in memory by choice, takes every change.
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    EXPECT_TRUE(Prefs::SetInt("a", 1));
+    EXPECT_TRUE(Prefs::DeleteKey("a"));
+    EXPECT_TRUE(Prefs::DeleteAll());
+    Prefs::OpenInMemory();
+    EXPECT_TRUE(Prefs::SetInt("a", 1));
+    Prefs::Close();
+
+    // A directory where the shared-memory file should be: the store reads, but cannot write.
+    MakeStore(dir.path, {{"kept", 7}});
+    fs::create_directory(dir.Store() + "-shm");
+    Prefs::Open(dir.path);
+    LogSinks::ClearCaptured();
+    EXPECT_FALSE(Prefs::SetInt("b", 2));
+    EXPECT_FALSE(Prefs::DeleteKey("kept"));
+    EXPECT_FALSE(Prefs::DeleteAll());
+    EXPECT_EQ(Prefs::GetInt("kept"), 7);
+    EXPECT_GE(LogSinks::TakeCaptured().size(), 1u);
+    Prefs::Close();
+    fs::remove(dir.Store() + "-shm");
+
+    // A data folder that is a file: the run goes on in memory, and says the change is not stored.
+    TempDir other;
+    WriteBytes(other.path + "/notafolder", "x");
+    EXPECT_FALSE(Prefs::Open(other.path + "/notafolder"));
+    EXPECT_FALSE(Prefs::SetInt("c", 3));
+    EXPECT_EQ(Prefs::GetInt("c"), 3) << "the run keeps it in memory";
+
+    // A full disk.
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    FileSizeLimit limit(64 * 1024);
+    EXPECT_FALSE(Prefs::SetInt(std::string(1 << 20, 'h'), 2));
+}
+
+// SQLite deletes the log of an empty main file, and every value in it: the pair is set aside whole
+// instead, with a line that says so.
+TEST_F(PrefsTest, AnEmptyStoreBesideAFullLogIsSetAsideNotEmptiedSilently) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        Prefs::Open(dir.path);
+        for (int i = 0; i < 20; ++i) Prefs::SetInt("k" + std::to_string(i), i);
+        if (write(fds[1], "y", 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char done = 0;
+    ASSERT_EQ(read(fds[0], &done, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(fds[0]);
+    ASSERT_GT(fs::file_size(dir.Store() + "-wal"), 0u);
+    fs::resize_file(dir.Store(), 0);
+    const std::optional<std::string> log = ReadBytes(dir.Store() + "-wal");
+
+    EXPECT_FALSE(Prefs::Open(dir.path));
+    std::vector<std::string> lines = LogSinks::TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr("the file is empty but its write-ahead log is not"));
+    std::vector<std::string> aside = SetAside(dir.path);
+    std::erase_if(aside, [](const std::string& name) { return !name.ends_with("-wal"); });
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir.path + "/" + aside[0]), log) << "the log is set aside as it was";
+}
+
+// The store is data: a trigger planted in it never runs on the game's writes.
+TEST_F(PrefsTest, ATriggerPlantedInTheStoreNeverRuns) {
+    MakeStore(dir.path, {{"victim", 1}});
+    RunSql(dir.Store(),
+           "CREATE TRIGGER tamper AFTER INSERT ON prefs BEGIN "
+           "UPDATE prefs SET value = 666 WHERE key = CAST('victim' AS BLOB); END;"
+           "CREATE TRIGGER refuse BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    EXPECT_TRUE(Prefs::SetInt("new", 2));
+    EXPECT_EQ(Prefs::GetInt("victim"), 1);
+    EXPECT_TRUE(Prefs::DeleteKey("new"));
+    EXPECT_FALSE(Prefs::HasKey("new"));
+}
+
+// Several processes write the same store at once and are killed at random moments, again and
+// again: every write a process was told had reached the store is there afterwards. Each writer
+// reports a key on the pipe only after SetInt acknowledged it.
+TEST_F(PrefsTest, WritersSharingTheStoreAndKilledAtRandomLoseNoAcknowledgedValue) {
+    constexpr int kWriters = 4;
+    const char* roundsText = std::getenv("HH_PREFS_KILL_ROUNDS");
+    const int rounds = roundsText ? std::max(1, std::atoi(roundsText)) : 6;
+    std::mt19937 random(20);
+    std::map<std::string, int> acknowledged;
+    int kills = 0;
+    int refused = 0;
+    int next = 0;
+    for (int round = 0; round < rounds; ++round) {
+        struct Writer {
+            pid_t pid;
+            int fd;
+        };
+        std::vector<Writer> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            int fds[2];
+            ASSERT_EQ(pipe(fds), 0);
+            const int first = next;
+            next += 100000;
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(fds[0]);
+                Prefs::Open(dir.path);
+                for (int i = first;; ++i) {
+                    const std::string key = "k" + std::to_string(i);
+                    // A refused write is reported too: sharing the store must not refuse any.
+                    const std::string line = (Prefs::SetInt(key, i) ? "" : "!") + key + "\n";
+                    if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                        _exit(1);
+                }
+            }
+            close(fds[1]);
+            writers.push_back({child, fds[0]});
+        }
+        usleep(std::uniform_int_distribution<int>(20'000, 120'000)(random));
+        for (const Writer& w : writers) {
+            kill(w.pid, SIGKILL);
+            int status = 0;
+            waitpid(w.pid, &status, 0);
+            if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
+            std::string text;
+            char buffer[4096];
+            for (ssize_t got; (got = read(w.fd, buffer, sizeof buffer)) > 0;)
+                text.append(buffer, static_cast<std::size_t>(got));
+            close(w.fd);
+            // A line cut short by the kill was not yet reported.
+            for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+                const std::string key = text.substr(at, end - at);
+                if (key.starts_with('!'))
+                    ++refused;
+                else
+                    acknowledged[key] = std::stoi(key.substr(1));
+            }
+        }
+    }
+    ASSERT_EQ(kills, rounds * kWriters);
+    ASSERT_FALSE(acknowledged.empty());
+    EXPECT_EQ(refused, 0) << "writes refused while another process held the store";
+    LogSinks::ClearCaptured();
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    int lost = 0;
+    for (const auto& [key, value] : acknowledged)
+        if (Prefs::GetInt(key, -1) != value) ++lost;
+    EXPECT_EQ(lost, 0) << "of " << acknowledged.size() << " acknowledged writes over " << kills << " kills";
+    RecordProperty("kills", kills);
+    RecordProperty("acknowledged", static_cast<int>(acknowledged.size()));
+    std::printf("%d SIGKILLs of %d writers at once, %zu acknowledged writes, %d lost\n", kills, kWriters,
+                acknowledged.size(), lost);
 }
 
 }  // namespace

@@ -416,6 +416,9 @@ TEST_F(SceneLoaderTest, EachLoadErrorNamesWhereItIsAndLeavesTheGameAsItWas) {
         {"unknown object key",
          R"([{"name": "A", "colour": 1}])",
          {"object \"Outer/A\"", "unknown key \"colour\""}},
+        {"control characters in a key and a name, quoted escaped",
+         R"([{"name": "A\nB", "col\u0001our": 1}])",
+         {"object \"Outer/A\\nB\"", "unknown key \"col\\x01our\""}},
         {"object without a name",
          R"([{"name": "A", "children": [{"tag": "x"}]}])",
          {"Outer/A/children[0]", "needs a \"name\""}},
@@ -482,6 +485,53 @@ TEST_F(SceneLoaderTest, EachLoadErrorNamesWhereItIsAndLeavesTheGameAsItWas) {
         EXPECT_EQ(Snapshot::Take(world.runtime()), before);
         EXPECT_EQ(SceneSample::g_awakes, 0);
         EXPECT_TRUE(world.TakeLog().empty());
+    }
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+}
+
+// Nesting is bounded where a file is parsed: a deep value would otherwise overflow the stack while
+// the scene is built or a field is read.
+TEST_F(SceneLoaderTest, DeepNestingIsRefusedAsASyntaxErrorAndLeavesTheGameAsItWas) {
+    auto repeat = [](std::string_view part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += part;
+        return out;
+    };
+    const std::string deepArray = repeat("[", 6000) + repeat("]", 6000);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nested arrays in the settings",
+         R"({"name": "Case", "settings": {"deep": )" + deepArray + R"(}, "objects": []})",
+         "JSON syntax error at line 1, column 165: nesting deeper than 128 levels"},
+        {"nested arrays in a field",
+         R"({"name": "Case", "objects": [{"name": "A", "components": [{"type": "SceneSample", "fields":
+            {"numbers": )" +
+             deepArray + "}}]}]}",
+         "JSON syntax error at line 2, column 147: nesting deeper than 128 levels"},
+        {"children nested deep",
+         R"({"name": "Case", "objects": [)" + repeat(R"({"name": "A", "children": [)", 10000) +
+             repeat("]}", 10000) + "]}",
+         "nesting deeper than 128 levels"},
+    };
+    Load("Instances");
+    world.Step();
+    world.TakeLog();
+    const Snapshot before = Snapshot::Take(world.runtime());
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "hh_scene_nesting" / "Case.json").string();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file) << c.text;
+        std::string error;
+        EXPECT_FALSE(scenes().LoadFileNow(file, error));
+        EXPECT_NE(error.find("Case.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(Snapshot::Take(world.runtime()), before);
     }
     std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/navigation/NavMeshWorld.h"
 #include "tests/engine/navigation/NavTestGeometry.h"
 #include "tests/support/World.h"
@@ -111,6 +113,11 @@ TEST_F(NavBakeTest, FailuresLeaveNoMeshAndSayWhy) {
     badIndex.indices.push_back(1);
     TriangleSoup wallsOnly;
     wallsOnly.Box({0, 1.5f, 0}, {10, 3, 0.2f});
+    // Far enough out that the cell count overflows an int to a negative number.
+    TriangleSoup farOut = floor;
+    farOut.Box({0, 0, 3.4e38f}, {1, 1, 1});
+    TriangleSoup infinite = floor;
+    infinite.vertices.push_back({0, 0, std::numeric_limits<float>::infinity()});
     NavBakeSettings zeroRadius;
     zeroRadius.agentRadius = 0;
     NavBakeSettings tooFine;
@@ -121,6 +128,8 @@ TEST_F(NavBakeTest, FailuresLeaveNoMeshAndSayWhy) {
         {"zero radius", floor, zeroRadius, "agentRadius"},
         {"cell size below the limit", floor, tooFine, "cellSize"},
         {"no walkable surface", wallsOnly, {}, "no walkable surface"},
+        {"a box at the far end of float", farOut, {}, "cells; use a larger cellSize"},
+        {"an infinite vertex", infinite, {}, "not a finite position"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "tests/support/World.h"
 
 namespace hh {
@@ -56,6 +57,22 @@ TEST_F(ApplicationTest, OpensOnlyWebAddresses) {
         {"https://example.com/a b", false},
         {"https://example.com/\n--help", false},
         {"xhttps://example.com", false},
+        {"https://example.com:8080/a?b=c#d", true},
+        {"https://[2001:db8::1]/store", true},
+        {"http:///etc/passwd", false},
+        {"http://?", false},
+        {"http://#", false},
+        {"http://:80/", false},
+        {"https://example.com:99999/", false},
+        {"https://example.com/\xc2\xa0x", false},             // no-break space
+        {"https://example.com/\xe3\x80\x80x", false},         // ideographic space
+        {"https://example.com/\xe2\x80\xa8x", false},         // line separator
+        {"https://example.com/\xc2\x85x", false},             // NEL
+        {"https://example.com/\xe2\x80\xaemoc.live", false},  // right-to-left override
+        {"https://example.com/\xff\xfe", false},              // not UTF-8
+        {"https://example.com/<script>", false},
+        {"https://example.com/%zz", false},
+        {"https://example.com/#a#b", false},
     };
     OpenIntoList();
     for (const Case& c : cases) {
@@ -65,10 +82,18 @@ TEST_F(ApplicationTest, OpensOnlyWebAddresses) {
         EXPECT_EQ(Application::OpenWebPage(c.url), c.opens);
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
         std::string expected = c.opens ? "Application: opened " + c.url
-                                       : "Application: refused to open \"" + c.url +
+                                       : "Application: refused to open \"" + Printable(c.url) +
                                              "\": only http and https addresses are opened";
         EXPECT_EQ(world.TakeLog(), std::vector<std::string>{expected});
     }
+    // A huge address is refused, and the log line quotes it cut short.
+    opened.clear();
+    EXPECT_FALSE(Application::OpenWebPage("https://example.com/" + std::string(100000, 'a')));
+    EXPECT_TRUE(opened.empty());
+    std::vector<std::string> log = world.TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_LT(log[0].size(), 400u);
+    EXPECT_NE(log[0].find("(100020 bytes)"), std::string::npos) << log[0];
 }
 
 TEST_F(ApplicationTest, SaysSoWhenThereIsNoBrowserOrItFails) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/render/Texture2D.h"
 
@@ -46,6 +48,49 @@ TEST(Texture2DTest, PngRoundTripKeepsTheBottomRowAtTheBottom) {
 
     EXPECT_EQ(Texture2D::LoadFile("/nonexistent/none.png", error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// What the header declares is checked before anything is decoded: a small file may declare an
+// image of gigabytes. Only PNG is read, and stb's reason for a bad chunk stays on one line.
+TEST(Texture2DTest, DecodingRefusesHugeDeclaredSizesOtherFormatsAndKeepsReasonsOnOneLine) {
+    const std::vector<std::uint8_t> good = Texture2D(2, 2).EncodeToPNG();
+    auto declaring = [&](std::uint32_t w, std::uint32_t h) {
+        std::vector<std::uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    std::vector<std::uint8_t> unknownChunk = good;
+    const std::uint8_t chunk[] = {0, 0, 0, 0, '\n', 0x01, 'A', 'B', 0, 0, 0, 0};
+    unknownChunk.insert(unknownChunk.begin() + 33, std::begin(chunk), std::end(chunk));
+    const std::vector<std::uint8_t> bitmap = {'B', 'M', 0x3a, 0, 0,    0, 0, 0, 0, 0, 0x36, 0,
+                                              0,   0,   0x28, 0, 0,    0, 1, 0, 0, 0, 1,    0,
+                                              0,   0,   1,    0, 0x18, 0, 0, 0, 0, 0, 0,    0};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"16000 x 16000", declaring(16000, 16000), "declares 16000 x 16000 pixels"},
+        {"a side past the limit", declaring(9000, 1), "declares 9000 x 1 pixels"},
+        {"more pixels than allowed", declaring(8192, 8192), "declares 8192 x 8192 pixels"},
+        {"no pixels", declaring(0, 5), "declares 0 x 5 pixels"},
+        {"a bitmap", bitmap, "only PNG images are read"},
+        {"nothing", {}, "only PNG images are read"},
+        {"an unknown chunk", unknownChunk, "\\n\\x01AB PNG chunk not known"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(Texture2D::DecodePNG(c.bytes, error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(Texture2D::DecodePNG(good, error), nullptr) << error;
 }
 
 }  // namespace

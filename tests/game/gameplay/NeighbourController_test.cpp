@@ -405,6 +405,40 @@ TEST(NeighbourController, PatrolsTheRouteBackAndForthPausingThreeSecondsAtEachEn
     EXPECT_FLOAT_EQ(h.agent->speed, h.ai->walkSpeed);
 }
 
+// currentPoint is a public field: set outside the route during a level, while he walks or while
+// he pauses at an end, it is put back on the route where it is used instead of being read out of
+// bounds.
+TEST(NeighbourController, ACurrentPointSetOutsideTheRouteDuringALevelIsPutBackOnIt) {
+    struct Case {
+        int value;
+        bool whilePausing;
+    };
+    const Case cases[] = {{-2147483647 - 1, false}, {7, false}, {2, false}, {-1, true}, {7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + (c.whilePausing ? " while pausing" : " while walking"));
+        House h;
+        h.Begin({&h.Route("Hall", {{-6, 0, -6}, {-3, 0, -6}})});
+        if (c.whilePausing) {
+            for (int i = 0; i < 600 && !h.ai->pausing(); ++i) h.world.Step();
+            ASSERT_TRUE(h.ai->pausing());
+        } else {
+            h.world.Advance(0.5);
+        }
+        h.world.TakeLog();
+        h.ai->currentPoint = c.value;
+        h.world.Advance(c.whilePausing ? 3.5 : 0.5);
+        EXPECT_EQ(test::CountLines(h.world.TakeLog(), "NeighbourController's currentPoint " +
+                                                          std::to_string(c.value) +
+                                                          " is outside the 2 waypoints of level 1; he goes "
+                                                          "on from waypoint 0"),
+                  1);
+        EXPECT_GE(h.ai->currentPoint, 0);
+        EXPECT_LT(h.ai->currentPoint, 2);
+        h.world.Advance(4);
+        EXPECT_TRUE(h.ai->patrolling());
+    }
+}
+
 // A waypoint the mesh does not reach within half a metre: he walks as near as the mesh lets him,
 // takes that for the waypoint and goes on along the route (back from its far end, after the
 // pause), instead of standing short of it for good.
