@@ -14,9 +14,10 @@ TEST(Soak, EveryBuildSceneTakesRandomInputWithoutACrash) {
     const std::string content = std::string(HH_SOURCE_ROOT) + "/content";
     FinishedRun run = RunToEnd({"soak", "--seed", "20", "--frames", "240", "--content", content});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("soak: seed 20, 1440 frames"), std::string::npos) << run.out;
+    // 240 frames in each of the eight scenes of the build list.
+    EXPECT_NE(run.out.find("soak: seed 20, 1920 frames"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("no crash"), std::string::npos) << run.out;
-    for (const char* scene : {"MainMenu", "LevelSelect", "GamePlay", "DoorsTest"})
+    for (const char* scene : {"MainMenu", "LevelSelect", "GamePlay", "DoorsTest", "Adventure", "Showcase"})
         EXPECT_NE(run.out.find(std::string("soak: ") + scene + ": "), std::string::npos) << run.out;
 
     // The same seed gives the same run.
