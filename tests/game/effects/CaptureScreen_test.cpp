@@ -12,14 +12,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Screen.h"
 #include "game/RegisterGame.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 // A screen whose captures are recorded instead of written; the names in `unwritable` fail.
 class CaptureScreenTest : public ::testing::Test, private Registered {

@@ -14,14 +14,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/RegisterGame.h"
 #include "tests/support/Expect.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 std::shared_ptr<Material> Named(const char* name) {
     auto m = std::make_shared<Material>();

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "game/RegisterGame.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
@@ -18,9 +19,7 @@ namespace {
 
 constexpr Color kWood{0.6f, 0.4f, 0.2f, 1};
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 // A wardrobe drawn with two materials, on 1/64 s frames so that elapsed times add up exactly.
 class ColorTweeningTest : public ::testing::Test, private Registered {

@@ -17,6 +17,7 @@
 #include "game/effects/DecreaseAlpha.h"
 #include "game/effects/IncreaseAlpha.h"
 #include "game/effects/MyScreenFade.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
@@ -32,9 +33,7 @@ void ExpectPixel(Color actual, Color expected) {
     EXPECT_NEAR(actual.a, expected.a, 1.0f / 255);
 }
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 class ScreenFadeTest : public ::testing::Test, private Registered {
 protected:

@@ -11,14 +11,13 @@
 #include "game/RegisterGame.h"
 #include "game/effects/ShowcaseTouchInput.h"
 #include "tests/support/Expect.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 // Three exhibits 10 m apart along z, each a 4 m box collider, and the rig with its camera child;
 // the ranges allow exhibits 0..2, heights 1..5, zooms 4..20, pitch -30..60.

@@ -9,14 +9,13 @@
 #include "engine/core/Input.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/RegisterGame.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 Touch Finger(int id, Vector2 position, Vector2 delta, TouchPhase phase = TouchPhase::Moved) {
     return Touch{id, position, delta, phase};

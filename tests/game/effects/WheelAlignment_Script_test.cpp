@@ -11,14 +11,13 @@
 #include "engine/physics/WheelCollider.h"
 #include "game/RegisterGame.h"
 #include "tests/support/Expect.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 // A wheel collider (radius 0.35 m, 0.3 m of travel) on its own mount above a floor whose top is at
 // y = 0, and the wheel model that follows it; one physics step a frame.

@@ -16,6 +16,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/RegisterGame.h"
 #include "game/gameplay/DoorSound.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
@@ -26,9 +27,7 @@ std::shared_ptr<AudioClip> Clip(const char* name, float seconds) {
         name, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.0f), 1, 1000);
 }
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 // A breakable door as the kicking character finds it: animation controller, audio source, and
 // a one-second breaking sound.

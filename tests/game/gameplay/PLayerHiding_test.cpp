@@ -20,14 +20,13 @@
 #include "game/gameplay/HideBtn.h"
 #include "game/gameplay/ScriptManager.h"
 #include "kits/player/PlayerController.h"
+#include "tests/support/GameRegistered.h"
 #include "tests/support/World.h"
 
 namespace hh {
 namespace {
 
-struct Registered {
-    Registered() { RegisterGame(TypeRegistry::Instance()); }
-};
+using Registered = test::GameRegistered;
 
 bool Near(Vector3 a, Vector3 b) {
     return glm::length(a - b) < 1e-3f;
