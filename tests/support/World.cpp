@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -43,6 +49,18 @@ Json World::FieldRoundTrip(std::string_view type, std::string_view field, const 
     }
     access->Read(component, given, DefaultValueContext());
     return access->Write(component, DefaultValueContext());
+}
+
+bool World::LoadSceneText(const std::string& contentDir, std::string_view text, std::string& error) {
+    // One file per process and test, so that tests running side by side never share one.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto path = std::filesystem::temp_directory_path() / ("hh_scene_" + std::to_string(getpid()) + "_" +
+                                                                (test ? test->name() : "none") + ".json");
+    std::ofstream(path) << text;
+    auto& scenes = runtime_.Get<SceneManager>();
+    const bool loaded = scenes.Configure(contentDir, error) && scenes.LoadFileNow(path.string(), error);
+    std::filesystem::remove(path);
+    return loaded;
 }
 
 }  // namespace hh::test

@@ -43,6 +43,11 @@ public:
     // or the field is not registered.
     Json FieldRoundTrip(std::string_view type, std::string_view field, const Json& given);
 
+    // Loads a scene given as the text of its file, with templates and assets from `contentDir`
+    // (the text is written to a temporary file of this test's own and removed again). False, with
+    // the loader's message in `error`, when the content folder or the scene cannot be loaded.
+    bool LoadSceneText(const std::string& contentDir, std::string_view text, std::string& error);
+
 private:
     Runtime runtime_;
 };

@@ -4,14 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Cursor.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "kits/fps/MouseLook.h"
@@ -37,16 +33,8 @@ protected:
     void Load() {
         test::ObjectiveWorld::Register();
         RegisterKitFps(TypeRegistry::Instance());
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("hh_settings_" + std::to_string(getpid()) + "_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-        std::ofstream(path) << kScene;
         std::string error;
-        auto& scenes = world.runtime().Get<SceneManager>();
-        ASSERT_TRUE(scenes.Configure(HH_CONTENT_DIR, error)) << error;
-        const bool loaded = scenes.LoadFileNow(path.string(), error);
-        std::filesystem::remove(path);
-        ASSERT_TRUE(loaded) << error;
+        ASSERT_TRUE(world.LoadSceneText(HH_CONTENT_DIR, kScene, error)) << error;
         world.Step(2);
     }
     SceneObject& At(const std::string& path) {

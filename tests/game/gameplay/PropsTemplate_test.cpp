@@ -2,10 +2,6 @@
 // refers to, and played through as the player would: walking in, pressing its buttons.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
@@ -65,16 +61,8 @@ protected:
         test::ObjectiveWorld::Register();
         std::string text = kScene;
         text.replace(text.find("%LEVEL%"), 7, std::to_string(level));
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("hh_props_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-        std::ofstream(path) << text;
         std::string error;
-        auto& scenes = world.runtime().Get<SceneManager>();
-        ASSERT_TRUE(scenes.Configure(HH_CONTENT_DIR, error)) << error;
-        const bool loaded = scenes.LoadFileNow(path.string(), error);
-        std::filesystem::remove(path);
-        ASSERT_TRUE(loaded) << error;
+        ASSERT_TRUE(world.LoadSceneText(HH_CONTENT_DIR, text, error)) << error;
         world.Step(2);
     }
 
