@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/RegisterGame.h"
 #include "game/gameplay/AdventureCamera.h"
+#include "game/gameplay/AdventureEnding.h"
 #include "game/gameplay/BhandCovering.h"
 #include "game/gameplay/BulletScript.h"
 #include "game/gameplay/ButtonControls.h"
@@ -68,6 +69,7 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<treeChop>("treeChop");
     registry.Add<RootMotionMover>("RootMotionMover");
     registry.Add<AdventureCamera>("AdventureCamera");
+    registry.Add<AdventureEnding>("AdventureEnding");
     registry.Add<GirlFriendController>("GirlFriendController");
     registry.Add<ShowForLevels>("ShowForLevels");
 }
