@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Cursor.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
@@ -50,7 +51,17 @@ void AdventureCamera::LateUpdate() {
     Transform& camera = transform();
     const Transform& body = target->transform();
     const CharacterControl* c = character_.Get();
-    const float catchUp = std::clamp(follow * Time::deltaTime, 0.0f, 1.0f);
+    float catchUp = std::clamp(follow * Time::deltaTime, 0.0f, 1.0f);
+    if (Time::timeScale > 0) Cursor::RequestCapture();
+
+    if (seen_ && glm::distance(body.position(), lastPosition_) > kCutMetres) {
+        // A view that was itself set along with the move (a scene putting both) is kept as set.
+        if (yaw == lastViewYaw_) yaw = WrapDegrees(yaw + body.eulerAngles().y - lastYaw_);
+        catchUp = 1;
+    }
+    seen_ = true;
+    lastPosition_ = body.position();
+    lastYaw_ = body.eulerAngles().y;
 
     // In a car: ride at its camera point, looking at the car.
     if (c && c->carCamPoint) {
@@ -59,10 +70,12 @@ void AdventureCamera::LateUpdate() {
         camera.SetPosition(glm::mix(camera.position(), point.position(), catchUp));
         camera.LookAt((car ? car->position() : body.position()) + Vector3(0, 1, 0));
         yaw = camera.eulerAngles().y;
+        lastViewYaw_ = yaw;
         return;
     }
 
     yaw = WrapDegrees(yaw + Input::GetAxis("Mouse X") * degreesPerMouse);
+    lastViewYaw_ = yaw;
     pitch = std::clamp(pitch - Input::GetAxis("Mouse Y") * degreesPerMouse, minPitch, maxPitch);
     const bool aiming = c && c->rifleAiming;
     const float back = aiming ? aimDistance : (c && c->gliding ? glideDistance : distance);

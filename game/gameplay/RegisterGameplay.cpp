@@ -22,6 +22,7 @@
 #include "game/gameplay/HideRayCast.h"
 #include "game/gameplay/NeighbourController.h"
 #include "game/gameplay/NeighbourHit.h"
+#include "game/gameplay/OnFootControls.h"
 #include "game/gameplay/PLayerHiding.h"
 #include "game/gameplay/PoolManager.h"
 #include "game/gameplay/RootMotionMover.h"
@@ -70,6 +71,7 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<RootMotionMover>("RootMotionMover");
     registry.Add<AdventureCamera>("AdventureCamera");
     registry.Add<AdventureEnding>("AdventureEnding");
+    registry.Add<OnFootControls>("OnFootControls");
     registry.Add<GirlFriendController>("GirlFriendController");
     registry.Add<ShowForLevels>("ShowForLevels");
 }
