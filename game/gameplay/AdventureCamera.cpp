@@ -21,6 +21,9 @@ namespace hh {
 namespace {
 
 constexpr float kWallGapMetres = 0.3f;  // kept between the camera and what blocks its view
+constexpr float kCloseShare = 0.5f;     // of the distance behind: nearer than this is too close
+constexpr float kLiftStepDegrees = 5;
+constexpr float kMaxLiftPitch = 80;  // degrees down, at most, when the view swings up
 
 }  // namespace
 
@@ -79,16 +82,27 @@ void AdventureCamera::LateUpdate() {
     pitch = std::clamp(pitch - Input::GetAxis("Mouse Y") * degreesPerMouse, minPitch, maxPitch);
     const bool aiming = c && c->rifleAiming;
     const float back = aiming ? aimDistance : (c && c->gliding ? glideDistance : distance);
-    const Quaternion view = EulerToQuaternion(Vector3(aiming ? pitch - aimRaise : pitch, yaw, 0));
-    const Vector3 focus =
-        body.position() + Vector3(0, height, 0) + (aiming ? view * Vector3(shoulder, 0, 0) : Vector3(0));
-    Vector3 wanted = focus - view * Vector3(0, 0, back);
-
-    RaycastHit blocked;
-    const Vector3 toCamera = wanted - focus;
-    const float length = glm::length(toCamera);
-    if (length > 0 && Physics::Raycast(focus, toCamera / length, blocked, length))
-        wanted = focus + toCamera / length * std::max(blocked.distance - kWallGapMetres, 0.2f);
+    // Blocked close behind (the character's back to a wall), the view swings up over him until it
+    // clears, so that it never ends inside his head; while aiming it stays over the shoulder.
+    float viewPitch = aiming ? pitch - aimRaise : pitch;
+    Quaternion view;
+    Vector3 wanted;
+    for (;;) {
+        view = EulerToQuaternion(Vector3(viewPitch, yaw, 0));
+        const Vector3 focus =
+            body.position() + Vector3(0, height, 0) + (aiming ? view * Vector3(shoulder, 0, 0) : Vector3(0));
+        wanted = focus - view * Vector3(0, 0, back);
+        RaycastHit blocked;
+        const Vector3 toCamera = wanted - focus;
+        const float length = glm::length(toCamera);
+        if (length <= 0 || !Physics::Raycast(focus, toCamera / length, blocked, length)) break;
+        const bool close = blocked.distance < back * kCloseShare;
+        if (!close || aiming || viewPitch >= kMaxLiftPitch) {
+            wanted = focus + toCamera / length * std::max(blocked.distance - kWallGapMetres, 0.2f);
+            break;
+        }
+        viewPitch = std::min(viewPitch + kLiftStepDegrees, kMaxLiftPitch);
+    }
 
     camera.SetPosition(glm::mix(camera.position(), wanted, catchUp));
     camera.SetRotation(view);
