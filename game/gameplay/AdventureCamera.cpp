@@ -1,6 +1,7 @@
 #include "game/gameplay/AdventureCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -57,9 +58,12 @@ void AdventureCamera::LateUpdate() {
     float catchUp = std::clamp(follow * Time::deltaTime, 0.0f, 1.0f);
     if (Time::timeScale > 0) Cursor::RequestCapture();
 
-    if (seen_ && glm::distance(body.position(), lastPosition_) > kCutMetres) {
+    float turned = WrapDegrees(body.eulerAngles().y - lastYaw_);
+    if (turned > 180) turned -= 360;  // the shorter way round
+    if (seen_ &&
+        (glm::distance(body.position(), lastPosition_) > kCutMetres || std::abs(turned) > kCutDegrees)) {
         // A view that was itself set along with the move (a scene putting both) is kept as set.
-        if (yaw == lastViewYaw_) yaw = WrapDegrees(yaw + body.eulerAngles().y - lastYaw_);
+        if (yaw == lastViewYaw_) yaw = WrapDegrees(yaw + turned);
         catchUp = 1;
     }
     seen_ = true;

@@ -19,8 +19,9 @@ class SceneObject;
 // follow camera for one scene, not a camera system. Needs `target` (the character with its CharacterControl)
 // and a Camera on its object.
 //
-// A character put somewhere in one frame (more than `kCutMetres` away, as the jump to cover does)
-// is not chased: the view cuts to him and, unless the view was set along with him, turns by as much
+// A character put somewhere in one frame (more than `kCutMetres` away) or turned round (by more
+// than `kCutDegrees`, which his own turn toward the view never does; the jump to cover does) is not
+// chased: the view cuts to him and, unless the view was set along with him, turns by as much
 // as he was turned, so that a turn about sticks instead of the character turning back to the old
 // view. While the game runs it holds
 // the pointer for the look (Cursor); a pause, which stops the time, gives it back.
@@ -29,6 +30,7 @@ public:
     static void Describe(TypeInfo<AdventureCamera>& t);
 
     static constexpr float kCutMetres = 2;
+    static constexpr float kCutDegrees = 90;
 
     Ref<SceneObject> target;
     float distance = 4.5f;         // metres behind the character
