@@ -27,6 +27,7 @@
 #include "game/gameplay/PoolManager.h"
 #include "game/gameplay/RootMotionMover.h"
 #include "game/gameplay/RotatorMovement.h"
+#include "game/gameplay/RunOver.h"
 #include "game/gameplay/ScriptManager.h"
 #include "game/gameplay/SetHints.h"
 #include "game/gameplay/ShowForLevels.h"
@@ -72,6 +73,7 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<AdventureCamera>("AdventureCamera");
     registry.Add<AdventureEnding>("AdventureEnding");
     registry.Add<OnFootControls>("OnFootControls");
+    registry.Add<RunOver>("RunOver");
     registry.Add<GirlFriendController>("GirlFriendController");
     registry.Add<ShowForLevels>("ShowForLevels");
 }
