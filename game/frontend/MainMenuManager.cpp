@@ -23,6 +23,7 @@ void MainMenuManager::Describe(TypeInfo<MainMenuManager>& t) {
         .Field("SoundMgr", &MainMenuManager::SoundMgr)
         .Field("tapSound", &MainMenuManager::tapSound)
         .Op("PlayGame", &MainMenuManager::PlayGame)
+        .Op("PlayAdventure", &MainMenuManager::PlayAdventure)
         .Op("ExitApp", &MainMenuManager::ExitApp)
         .Op("More", &MainMenuManager::More)
         .Op("RateUs", &MainMenuManager::RateUs)
@@ -46,6 +47,19 @@ void MainMenuManager::PlayGame() {
 Routine MainMenuManager::AsynchornousLoading(float time) {
     co_await Seconds(time);
     AsyncOperationPtr load = SceneManager::LoadSceneAsync("LevelSelect");
+    while (!load->isDone()) co_await NextFrame();
+}
+
+void MainMenuManager::PlayAdventure() {
+    tapSound->Play();
+    mainMenuPanel->SetActive(false);
+    loadingImg->SetActive(true);
+    StartRoutine(LoadAdventure());
+}
+
+Routine MainMenuManager::LoadAdventure() {
+    co_await Seconds(kAdventureDelaySeconds);
+    AsyncOperationPtr load = SceneManager::LoadSceneAsync(kAdventureScene);
     while (!load->isDone()) co_await NextFrame();
 }
 

@@ -12,9 +12,9 @@ class SceneObject;
 class UIButton;
 class AudioSource;
 
-// The main menu's buttons: play (through level select), the music on and off, the developer's
-// and the game's store pages, and quit (through the one QuitApp). Its own object carries the
-// AudioSource of the tap sound; the music is the AudioSource of the object named "SoundManager",
+// The main menu's buttons: play (through level select), the third-person adventure, the music on
+// and off, the developer's and the game's store pages, and quit (through the one QuitApp). Its own object
+// carries the AudioSource of the tap sound; the music is the AudioSource of the object named "SoundManager",
 // which must stand in the scene when the menu starts. The look of the buttons, panels and the
 // loading picture is the scene's.
 class MainMenuManager : public Component {
@@ -22,6 +22,8 @@ public:
     static void Describe(TypeInfo<MainMenuManager>& t);
 
     static constexpr float kLevelSelectDelaySeconds = 3;
+    static constexpr float kAdventureDelaySeconds = 0.5f;
+    static constexpr const char* kAdventureScene = "Adventure";
 
     Ref<UIButton> soundBtn;  // shown while the music plays; pressing it turns the music off
     Ref<UIButton> muteBtn;   // shown while the music is off; pressing it turns the music on
@@ -33,6 +35,9 @@ public:
     void Start() override;
 
     void PlayGame();
+    // Straight to the adventure scene, which has no levels to choose: the tap, the loading
+    // picture and the scene loaded a moment later.
+    void PlayAdventure();
     void ExitApp();
     void More();
     void RateUs();
@@ -41,6 +46,9 @@ public:
     void ToggleSound(bool isMute);
     // Waits `time` seconds of game time, then loads level select and waits for it.
     Routine AsynchornousLoading(float time);
+
+private:
+    Routine LoadAdventure();
 };
 
 }  // namespace hh

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Types.h"
 
 namespace hh {
 
@@ -17,9 +18,19 @@ class SceneObject;
 // further. It pulls in in front of whatever stands between it and the character. Kept simple on purpose: one
 // follow camera for one scene, not a camera system. Needs `target` (the character with its CharacterControl)
 // and a Camera on its object.
+//
+// A character put somewhere in one frame (more than `kCutMetres` away) or turned round (by more
+// than `kCutDegrees`, which his own turn toward the view never does; the jump to cover does) is not
+// chased: the view cuts to him and, unless the view was set along with him, turns by as much
+// as he was turned, so that a turn about sticks instead of the character turning back to the old
+// view. While the game runs it holds
+// the pointer for the look (Cursor); a pause, which stops the time, gives it back.
 class AdventureCamera : public Component {
 public:
     static void Describe(TypeInfo<AdventureCamera>& t);
+
+    static constexpr float kCutMetres = 2;
+    static constexpr float kCutDegrees = 90;
 
     Ref<SceneObject> target;
     float distance = 4.5f;         // metres behind the character
@@ -40,6 +51,10 @@ public:
 
 private:
     Ref<CharacterControl> character_;
+    bool seen_ = false;  // whether the two below hold the target's last frame
+    Vector3 lastPosition_{0};
+    float lastYaw_ = 0;
+    float lastViewYaw_ = 0;  // `yaw` as this camera left it
 };
 
 }  // namespace hh

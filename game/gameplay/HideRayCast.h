@@ -14,13 +14,16 @@ class Transform;
 // A jump into a hiding place in front of the player, independent of the hiding spots: five times
 // a second a ray goes out along `SourcePoint`'s forward axis and the mechanism's own button shows
 // while it meets something within `rayDist`. Pressing the button puts the player at the hit point
-// (at the height he had when the component started) turned about. It never touches
+// (at the height he had when the component started) turned about, his back to what was hit: a
+// player with a capsule (CapsuleCollider, else CharacterMover) stands its radius and
+// `kWallGapMetres` out from the surface, never half inside it. It never touches
 // PLayerHiding::isHiding.
 class HideRayCast : public Component {
 public:
     static void Describe(TypeInfo<HideRayCast>& t);
 
     static constexpr float kRayIntervalSeconds = 0.2f;
+    static constexpr float kWallGapMetres = 0.05f;  // between the player's capsule and the surface
 
     Ref<Transform> SourcePoint;
 

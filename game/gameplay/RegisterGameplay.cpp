@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/RegisterGame.h"
 #include "game/gameplay/AdventureCamera.h"
+#include "game/gameplay/AdventureEnding.h"
 #include "game/gameplay/BhandCovering.h"
 #include "game/gameplay/BulletScript.h"
 #include "game/gameplay/ButtonControls.h"
@@ -21,10 +22,12 @@
 #include "game/gameplay/HideRayCast.h"
 #include "game/gameplay/NeighbourController.h"
 #include "game/gameplay/NeighbourHit.h"
+#include "game/gameplay/OnFootControls.h"
 #include "game/gameplay/PLayerHiding.h"
 #include "game/gameplay/PoolManager.h"
 #include "game/gameplay/RootMotionMover.h"
 #include "game/gameplay/RotatorMovement.h"
+#include "game/gameplay/RunOver.h"
 #include "game/gameplay/ScriptManager.h"
 #include "game/gameplay/SetHints.h"
 #include "game/gameplay/ShowForLevels.h"
@@ -68,6 +71,9 @@ void RegisterGameplay(TypeRegistry& registry) {
     registry.Add<treeChop>("treeChop");
     registry.Add<RootMotionMover>("RootMotionMover");
     registry.Add<AdventureCamera>("AdventureCamera");
+    registry.Add<AdventureEnding>("AdventureEnding");
+    registry.Add<OnFootControls>("OnFootControls");
+    registry.Add<RunOver>("RunOver");
     registry.Add<GirlFriendController>("GirlFriendController");
     registry.Add<ShowForLevels>("ShowForLevels");
 }

@@ -59,6 +59,7 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
     }
     double Z(const std::string& path) { return drive.Get(path, "Transform", "position")[2].get<double>(); }
+    double TimeScale() { return drive.Ok({{"cmd", "time"}})["timeScale"].get<double>(); }
 
     test::DriveClient drive;
 };
@@ -194,6 +195,57 @@ TEST_F(AdventureScenario, VaultClimbGlideAndTakeCover) {
     Key("H", "tap");
     drive.Advance(0.2);
     EXPECT_EQ(Character("atWall"), false);
+}
+
+TEST_F(AdventureScenario, JumpToCoverPauseAndTheEndOfTheRoad) {
+    // Facing the wall 3 m off, the jump to cover shows; F puts the character against the door,
+    // clear of it, turned about, and the view turns round with him.
+    constexpr const char* kJump = "AdventureUI/HUD/OnFoot/HideButton";
+    Place(0, -11, 0);
+    EXPECT_TRUE(drive.Active(kJump));
+    Key("F", "tap");
+    drive.Advance(1);
+    EXPECT_NEAR(Z("Player"), -8.47, 0.05) << "not against the door's face, clear of it";
+    const double yaw = drive.Get("Player", "Transform", "euler")[1].get<double>();
+    EXPECT_GT(yaw, 135);
+    EXPECT_LT(yaw, 225);
+    Shot("cover_jump");
+
+    // Escape pauses the game, P goes on.
+    Key("Escape", "tap");
+    drive.Advance(0.1);
+    EXPECT_TRUE(drive.Active("AdventureUI/PausePanel"));
+    EXPECT_EQ(TimeScale(), 0);
+    Shot("paused");
+    Key("P", "tap");
+    drive.Advance(0.1);
+    EXPECT_FALSE(drive.Active("AdventureUI/PausePanel"));
+    EXPECT_EQ(TimeScale(), 1);
+
+    // Seated in the car the jump is withdrawn: it would pull him out of the seat.
+    Place(10.2, -13.7, 90);
+    Key("E", "tap");
+    drive.Advance(5.2);
+    ASSERT_EQ(Character("driving"), true);
+    EXPECT_FALSE(drive.Active("AdventureUI/HUD/OnFoot"));
+
+    // The car parked at the end point for two seconds: the screen fades to black, the game stops
+    // and the way on comes up; the menu button leads back to the main menu.
+    drive.Ok({{"cmd", "set"},
+              {"path", "Car"},
+              {"type", "Transform"},
+              {"field", "position"},
+              {"value", {12, 0.9, 33}}});
+    drive.Advance(3.5);
+    EXPECT_EQ(drive.Get("Ending", "AdventureEnding", "ended"), true);
+    EXPECT_FALSE(drive.Active("AdventureUI/HUD"));
+    EXPECT_NEAR(drive.Get("AdventureUI/EndFade", "UIImage", "color")[3].get<double>(), 1, 1e-3);
+    EXPECT_EQ(TimeScale(), 0);
+    EXPECT_TRUE(drive.Active("AdventureUI/EndPanel"));
+    Shot("the_end");
+    ASSERT_TRUE(drive.Click("AdventureUI/EndPanel/MenuButton"));
+    drive.Advance(0.1);
+    EXPECT_EQ(drive.Ok({{"cmd", "scene"}})["scene"], "MainMenu");
 }
 
 }  // namespace

@@ -202,6 +202,30 @@ TEST(FrontEnd, TwoQuickBackPressesOpenTheQuitDialogueAndNoGoesBackToTheGame) {
     EXPECT_EQ(yes.value("quit", false), true);
 }
 
+// The menu's ADVENTURE button leads to the adventure, whose pause panel leads back.
+TEST(FrontEnd, TheAdventureIsReachedFromTheMenuAndLeadsBackToIt) {
+    FrontEnd game;
+    game.Ok({{"cmd", "load"}, {"scene", "MainMenu"}});
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    game.AnswerConsent();
+    game.Advance(8);
+    EXPECT_DOUBLE_EQ(game.ButtonX("MenuUI/MainMenuPanel/AdventureButton"), -60) << "slid in with the others";
+    ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/AdventureButton"));
+    EXPECT_TRUE(game.Active("MenuUI/LoadingImg"));
+    ASSERT_TRUE(game.WaitForScene("Adventure", 2));
+    game.Advance(2.5);
+
+    game.Ok({{"cmd", "key"}, {"key", "Escape"}, {"action", "tap"}});
+    game.Advance(0.1);
+    ASSERT_TRUE(game.Active("AdventureUI/PausePanel"));
+    EXPECT_EQ(game.TimeScale(), 0);
+    EXPECT_NE(game.CloseAdvertisement(), "") << "the pause advertisement, as in the house's levels";
+    ASSERT_TRUE(game.Click("AdventureUI/PausePanel/MenuButton"));
+    ASSERT_TRUE(game.WaitForScene("MainMenu", 1));
+    game.Advance(0.5);
+    EXPECT_EQ(game.TimeScale(), 1);
+}
+
 // `play --level N` starts on a level: the level's own quit dialogue is there, and no music.
 TEST(FrontEnd, ALevelStartedStraightAwayAsksBeforeQuittingToo) {
     FrontEnd game;

@@ -72,6 +72,22 @@ TEST(AdventureCamera, RaisingTheRifleComesInOverTheShoulderAndAWallPullsItIn) {
     EXPECT_GT(w.Eye().z, -1.9f) << "in front of the wall";
 }
 
+// Turned about from outside (the jump to cover), the character keeps facing the way he was turned:
+// the view goes round with him instead of him turning back. With his back to a wall, the view
+// swings up over him rather than into his head.
+TEST(AdventureCamera, ATurnAboutTakesTheViewRoundAndAWallCloseBehindLiftsIt) {
+    CameraWorld w;
+    SceneObject& wall = w.world.Create("Wall");
+    wall.transform().SetPosition({0, 1.5f, 0.8f});
+    w.world.Add<BoxCollider>(wall).size = {10, 3, 0.2f};
+    w.player->transform().SetEulerAngles({0, 180, 0});
+    w.world.Advance(2);
+    EXPECT_NEAR(w.camera->yaw, 180, 40);
+    EXPECT_NEAR(w.player->transform().eulerAngles().y, 180, 40) << "turned back to the old view";
+    EXPECT_GT(w.Eye().y, 3.2f) << "over the wall";
+    EXPECT_GT(glm::distance(w.Eye(), Vector3(0, w.camera->height, 0)), 2) << "inside his head";
+}
+
 TEST(AdventureCamera, InACarItRidesAtTheCarsCameraPoint) {
     CameraWorld w;
     SceneObject& car = w.world.Create("Car");

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "game/RegisterGame.h"
 #include "game/gameplay/PLayerHiding.h"
 #include "tests/support/World.h"
@@ -107,6 +110,47 @@ TEST_F(HideRayCastTest, PressingJumpsToTheHitAtTheStartingHeightTurnedAbout) {
     EXPECT_NEAR(p.z, 4, 1e-4f);
     EXPECT_NEAR(player->transform().eulerAngles().y, 210, 1e-3f);
     EXPECT_FALSE(PLayerHiding::isHiding);
+}
+
+// A player with a body lands clear of the wall, his back to it: half inside it his capsule would
+// stick or be thrown out. The step back follows the wall's face, not the ray.
+TEST(HideRayCast, APlayerWithABodyLandsAgainstTheWallNotInIt) {
+    struct Case {
+        const char* name;
+        bool capsule;  // else a CharacterMover
+        float radius;
+        float wallYaw;  // degrees the wall is turned about its middle, 4 m ahead
+        Vector3 expected;
+    };
+    // A wall turned by 45 degrees meets the ray at z = 4 and faces (-0.707, 0, -0.707).
+    const float s = std::sqrt(0.5f) * (0.4f + HideRayCast::kWallGapMetres);
+    const Case cases[] = {
+        {"capsule", true, 0.3f, 0, {0, 1, 4 - 0.3f - HideRayCast::kWallGapMetres}},
+        {"mover", false, 0.5f, 0, {0, 1, 4 - 0.5f - HideRayCast::kWallGapMetres}},
+        {"turned wall", true, 0.4f, 45, {-s, 1, 4 - s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RayScene scene;
+        scene.player->layer = 2;  // as a player is: the ray passes by him
+        if (c.capsule)
+            scene.world.Add<CapsuleCollider>(*scene.player).radius = c.radius;
+        else
+            scene.world.Add<CharacterMover>(*scene.player).radius = c.radius;
+        SceneObject& wall = scene.world.Create("Wall");
+        wall.transform().SetPosition({0, 1.5f, 4});
+        wall.transform().SetEulerAngles({0, c.wallYaw, 0});
+        scene.world.Add<BoxCollider>(wall).size = {4, 4, 0.01f};
+        auto& ray = scene.AddRayCast();
+        scene.world.Advance(0.25);
+        ASSERT_TRUE(scene.button->activeSelf());
+
+        ray.OnHideBtnPressed();
+        const Vector3 p = scene.player->transform().position();
+        EXPECT_NEAR(p.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(p.z, c.expected.z, 0.01f);
+    }
 }
 
 }  // namespace
