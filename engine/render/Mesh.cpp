@@ -5,6 +5,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/VertexTransform.h"
 
 namespace hh {
 
@@ -79,6 +80,14 @@ void Mesh::RecalculateNormals() {
     ++version_;
 }
 
+bool Mesh::HasUnitNormals() const {
+    if (unitNormalsVersion_ != version_) {
+        unitNormals_ = VertexTransform::AreUnitOrZero(normals_.data(), normals_.size());
+        unitNormalsVersion_ = version_;
+    }
+    return unitNormals_;
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
@@ -134,30 +143,18 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
     for (std::size_t s = 0; s < subMeshes.size(); ++s) subMeshes[s].resize(indexTotals[s]);
     std::vector<std::size_t> indexOffsets(subMeshes.size(), 0);
 
-    Vector3 lo(0), hi(0);
     std::size_t offset = 0;
     for (std::size_t k = 0; k < used.size(); ++k) {
         const CombineInstance& piece = *used[k];
         const Mesh& m = *piece.mesh;
-        const Matrix4 place = useMatrices ? piece.transform : Matrix4(1);
-        const glm::mat3 linear(place);
-        const Vector3 move(place[3]);
-        const glm::mat3 turn = glm::transpose(glm::inverse(linear));
+        const VertexTransform place(useMatrices ? piece.transform : Matrix4(1));
         const std::size_t count = m.vertices_.size();
 
-        const Vector3* inVertex = m.vertices_.data();
-        Vector3* outVertex = vertices.data() + offset;
-        for (std::size_t i = 0; i < count; ++i) outVertex[i] = linear * inVertex[i] + move;
+        place.Points(m.vertices_.data(), vertices.data() + offset, count);
         if (anyNormals) {
-            const Vector3* inNormal = m.normals_.data();
-            Vector3* outNormal = normals.data() + offset;
             const std::size_t given = std::min(count, m.normals_.size());
-            for (std::size_t i = 0; i < given; ++i) {
-                const Vector3 nrm = turn * inNormal[i];
-                const float squared = glm::dot(nrm, nrm);
-                outNormal[i] = squared > 0 ? nrm * glm::inversesqrt(squared) : Vector3(0);
-            }
-            std::fill(outNormal + given, outNormal + count, Vector3(0));
+            place.Normals(m.normals_.data(), normals.data() + offset, given, m.HasUnitNormals());
+            std::fill(normals.data() + offset + given, normals.data() + offset + count, Vector3(0));
         }
         if (anyUVs) {
             const std::size_t given = std::min(count, m.uv_.size());
@@ -173,21 +170,10 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
         indexOffsets[s] += source.size();
         offset += count;
     }
-    // The box in a pass of its own over the floats: kept apart from the copy, the comparisons do
-    // not hold up the arithmetic.
-    static_assert(sizeof(Vector3) == 3 * sizeof(float), "a position is three floats, back to back");
-    if (vertexTotal > 0) {
-        const float* f = &vertices[0].x;
-        float low[3] = {f[0], f[1], f[2]}, high[3] = {f[0], f[1], f[2]};
-        for (std::size_t i = 0; i < 3 * vertexTotal; i += 3) {
-            for (int c = 0; c < 3; ++c) {
-                low[c] = std::min(low[c], f[i + c]);
-                high[c] = std::max(high[c], f[i + c]);
-            }
-        }
-        lo = Vector3(low[0], low[1], low[2]);
-        hi = Vector3(high[0], high[1], high[2]);
-    }
+    // The box in a pass of its own: kept apart from the copy, the comparisons do not hold up the
+    // arithmetic.
+    Vector3 lo(0), hi(0);
+    if (vertexTotal > 0) VertexTransform::FindBounds(vertices.data(), vertexTotal, lo, hi);
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
     uv_ = std::move(uv);

@@ -90,12 +90,18 @@ public:
     static std::shared_ptr<Mesh> FromJson(const Json& json, std::string& error);
 
 private:
+    // Every normal is of unit length or zero, so that a rotation need not normalise them again;
+    // worked out once per version of the mesh.
+    [[nodiscard]] bool HasUnitNormals() const;
+
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
     std::vector<std::vector<int>> subMeshes_;
     Bounds bounds_;
     std::uint64_t version_ = 1;
+    mutable std::uint64_t unitNormalsVersion_ = 0;
+    mutable bool unitNormals_ = false;
 };
 
 }  // namespace hh
