@@ -143,6 +143,8 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
     for (std::size_t s = 0; s < subMeshes.size(); ++s) subMeshes[s].resize(indexTotals[s]);
     std::vector<std::size_t> indexOffsets(subMeshes.size(), 0);
 
+    constexpr std::size_t kStretch = 2048;
+    Vector3 lo(0), hi(0);
     std::size_t offset = 0;
     for (std::size_t k = 0; k < used.size(); ++k) {
         const CombineInstance& piece = *used[k];
@@ -150,7 +152,15 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
         const VertexTransform place(useMatrices ? piece.transform : Matrix4(1));
         const std::size_t count = m.vertices_.size();
 
-        place.Points(m.vertices_.data(), vertices.data() + offset, count);
+        // The box grows a stretch at a time right behind the copy, while the stretch is still in
+        // the nearest cache, instead of in a pass of its own over the whole result.
+        Vector3* out = vertices.data() + offset;
+        for (std::size_t done = 0; done < count; done += kStretch) {
+            const std::size_t n = std::min(kStretch, count - done);
+            place.Points(m.vertices_.data() + done, out + done, n);
+            if (offset + done == 0) lo = hi = out[0];
+            VertexTransform::GrowBounds(out + done, n, lo, hi);
+        }
         if (anyNormals) {
             const std::size_t given = std::min(count, m.normals_.size());
             place.Normals(m.normals_.data(), normals.data() + offset, given, m.HasUnitNormals());
@@ -170,10 +180,6 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
         indexOffsets[s] += source.size();
         offset += count;
     }
-    // The box in a pass of its own: kept apart from the copy, the comparisons do not hold up the
-    // arithmetic.
-    Vector3 lo(0), hi(0);
-    if (vertexTotal > 0) VertexTransform::FindBounds(vertices.data(), vertexTotal, lo, hi);
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
     uv_ = std::move(uv);

@@ -120,7 +120,7 @@ bool VertexTransform::AreUnitOrZero(const Vector3* normals, std::size_t count) {
     return off == 0;
 }
 
-void VertexTransform::FindBounds(const Vector3* positions, std::size_t count, Vector3& lo, Vector3& hi) {
+void VertexTransform::GrowBounds(const Vector3* positions, std::size_t count, Vector3& lo, Vector3& hi) {
     // Four positions (twelve floats, three vectors) at a time, with a running minimum and maximum
     // per vector, so that each lane always meets the same axis; the lanes are folded at the end.
     // Written with the compiler's vector type: a minimum is not a reduction the vectoriser may
@@ -130,11 +130,14 @@ void VertexTransform::FindBounds(const Vector3* positions, std::size_t count, Ve
     constexpr std::size_t kBlock = 12;
     const float* f = &positions->x;
     const std::size_t floats = 3 * count, whole = floats - floats % kBlock;
-    float first[kBlock];
-    for (std::size_t j = 0; j < kBlock; ++j) first[j] = f[j % 3];
+    float given[2][kBlock];
+    for (std::size_t j = 0; j < kBlock; ++j) {
+        given[0][j] = lo[j % 3];
+        given[1][j] = hi[j % 3];
+    }
     Lanes low[3], high[3];
-    std::memcpy(low, first, sizeof(low));
-    std::memcpy(high, first, sizeof(high));
+    std::memcpy(low, given[0], sizeof(low));
+    std::memcpy(high, given[1], sizeof(high));
     for (std::size_t i = 0; i < whole; i += kBlock) {
         Lanes block[3];
         std::memcpy(block, f + i, sizeof(block));

@@ -36,8 +36,8 @@ public:
 
     // Every normal has length 1 (within the rigid tolerance) or is exactly zero.
     [[nodiscard]] static bool AreUnitOrZero(const Vector3* normals, std::size_t count);
-    // The box around `count` (> 0) positions.
-    static void FindBounds(const Vector3* positions, std::size_t count, Vector3& lo, Vector3& hi);
+    // Widens the box from `lo` to `hi` to hold `count` more positions.
+    static void GrowBounds(const Vector3* positions, std::size_t count, Vector3& lo, Vector3& hi);
 
 private:
     Kind kind_ = Kind::kGeneral;
