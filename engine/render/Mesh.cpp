@@ -80,12 +80,12 @@ void Mesh::RecalculateNormals() {
     ++version_;
 }
 
-bool Mesh::HasUnitNormals() const {
-    if (unitNormalsVersion_ != version_) {
-        unitNormals_ = VertexTransform::AreUnitOrZero(normals_.data(), normals_.size());
-        unitNormalsVersion_ = version_;
+const NormalTable& Mesh::normalTable() const {
+    if (normalTableVersion_ != version_) {
+        normalTable_.Build(normals_);
+        normalTableVersion_ = version_;
     }
-    return unitNormals_;
+    return normalTable_;
 }
 
 void Mesh::Clear() {
@@ -154,17 +154,26 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
 
         // The box grows a stretch at a time right behind the copy, while the stretch is still in
         // the nearest cache, instead of in a pass of its own over the whole result.
-        Vector3* out = vertices.data() + offset;
+        Vector3* placed = vertices.data() + offset;
         for (std::size_t done = 0; done < count; done += kStretch) {
             const std::size_t n = std::min(kStretch, count - done);
-            place.Points(m.vertices_.data() + done, out + done, n);
-            if (offset + done == 0) lo = hi = out[0];
-            VertexTransform::GrowBounds(out + done, n, lo, hi);
+            place.Points(m.vertices_.data() + done, placed + done, n);
+            if (offset + done == 0) lo = hi = placed[0];
+            VertexTransform::GrowBounds(placed + done, n, lo, hi);
         }
         if (anyNormals) {
             const std::size_t given = std::min(count, m.normals_.size());
-            place.Normals(m.normals_.data(), normals.data() + offset, given, m.HasUnitNormals());
-            std::fill(normals.data() + offset + given, normals.data() + offset + count, Vector3(0));
+            const NormalTable& table = m.normalTable();
+            Vector3* out = normals.data() + offset;
+            if (!table.values().empty() && !place.CopiesNormals(table.unit())) {
+                Vector3 turned[NormalTable::kMaxValues];
+                place.Normals(table.values().data(), turned, table.values().size(), table.unit());
+                const std::uint8_t* which = table.which().data();
+                for (std::size_t i = 0; i < given; ++i) out[i] = turned[which[i]];
+            } else {
+                place.Normals(m.normals_.data(), out, given, table.unit());
+            }
+            std::fill(out + given, out + count, Vector3(0));
         }
         if (anyUVs) {
             const std::size_t given = std::min(count, m.uv_.size());

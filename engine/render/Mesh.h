@@ -10,6 +10,7 @@
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/NormalTable.h"
 
 namespace hh {
 
@@ -90,9 +91,8 @@ public:
     static std::shared_ptr<Mesh> FromJson(const Json& json, std::string& error);
 
 private:
-    // Every normal is of unit length or zero, so that a rotation need not normalise them again;
-    // worked out once per version of the mesh.
-    [[nodiscard]] bool HasUnitNormals() const;
+    // Worked out at the first combination of each version of the mesh.
+    [[nodiscard]] const NormalTable& normalTable() const;
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -100,8 +100,8 @@ private:
     std::vector<std::vector<int>> subMeshes_;
     Bounds bounds_;
     std::uint64_t version_ = 1;
-    mutable std::uint64_t unitNormalsVersion_ = 0;
-    mutable bool unitNormals_ = false;
+    mutable std::uint64_t normalTableVersion_ = 0;
+    mutable NormalTable normalTable_;
 };
 
 }  // namespace hh

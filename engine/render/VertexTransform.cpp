@@ -76,8 +76,7 @@ void VertexTransform::Points(const Vector3* in, Vector3* out, std::size_t count)
 }
 
 void VertexTransform::Normals(const Vector3* in, Vector3* out, std::size_t count, bool unitNormals) const {
-    const bool copy = kind_ == Kind::kIdentity || kind_ == Kind::kTranslation;
-    if (unitNormals && copy) {
+    if (CopiesNormals(unitNormals)) {
         std::memcpy(out, in, count * sizeof(Vector3));
         return;
     }

@@ -34,6 +34,11 @@ public:
     // normalised (a zero or non-finite result becomes zero).
     void Normals(const Vector3* in, Vector3* out, std::size_t count, bool unitNormals) const;
 
+    // Normals() is a plain copy for normals of unit length or zero.
+    [[nodiscard]] bool CopiesNormals(bool unitNormals) const {
+        return unitNormals && (kind_ == Kind::kIdentity || kind_ == Kind::kTranslation);
+    }
+
     // Every normal has length 1 (within the rigid tolerance) or is exactly zero.
     [[nodiscard]] static bool AreUnitOrZero(const Vector3* normals, std::size_t count);
     // Widens the box from `lo` to `hi` to hold `count` more positions.
