@@ -37,8 +37,9 @@ bool IsRigid(const glm::mat3& m, float& scale) {
         std::abs(xx - squared) <= bound && std::abs(yy - squared) <= bound && std::abs(zz - squared) <= bound;
     const bool square = std::abs(glm::dot(m[0], m[1])) <= bound && std::abs(glm::dot(m[1], m[2])) <= bound &&
                         std::abs(glm::dot(m[0], m[2])) <= bound;
+    if (!sameLength || !square) return false;
     scale = std::sqrt(squared);
-    return sameLength && square;
+    return true;
 }
 
 }  // namespace
