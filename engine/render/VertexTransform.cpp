@@ -7,6 +7,7 @@
 
 namespace hh {
 
+// The loops read positions and normals as plain floats, three a vertex.
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "a position is three floats, back to back");
 
 namespace {
@@ -60,14 +61,16 @@ VertexTransform::VertexTransform(const Matrix4& place) : linear_(place), move_(p
 }
 
 void VertexTransform::Points(const Vector3* in, Vector3* out, std::size_t count) const {
+    // An empty array's data may be null, which memcpy must not see even for no bytes.
+    if (count == 0) return;
     if (kind_ == Kind::kIdentity) {
         std::memcpy(out, in, count * sizeof(Vector3));
         return;
     }
     const Rows m(linear_);
     const float tx = move_.x, ty = move_.y, tz = move_.z;
-    const float* __restrict from = &in->x;
-    float* __restrict to = &out->x;
+    const float* __restrict from = reinterpret_cast<const float*>(in);
+    float* __restrict to = reinterpret_cast<float*>(out);
     for (std::size_t i = 0; i < 3 * count; i += 3) {
         const float x = from[i], y = from[i + 1], z = from[i + 2];
         to[i] = m.m00 * x + m.m01 * y + m.m02 * z + tx;
@@ -77,13 +80,14 @@ void VertexTransform::Points(const Vector3* in, Vector3* out, std::size_t count)
 }
 
 void VertexTransform::Normals(const Vector3* in, Vector3* out, std::size_t count, bool unitNormals) const {
+    if (count == 0) return;
     if (CopiesNormals(unitNormals)) {
         std::memcpy(out, in, count * sizeof(Vector3));
         return;
     }
     const Rows m(turn_);
-    const float* __restrict from = &in->x;
-    float* __restrict to = &out->x;
+    const float* __restrict from = reinterpret_cast<const float*>(in);
+    float* __restrict to = reinterpret_cast<float*>(out);
     if (unitNormals && kind_ == Kind::kRigid) {
         for (std::size_t i = 0; i < 3 * count; i += 3) {
             const float x = from[i], y = from[i + 1], z = from[i + 2];
@@ -109,7 +113,7 @@ void VertexTransform::Normals(const Vector3* in, Vector3* out, std::size_t count
 }
 
 bool VertexTransform::AreUnitOrZero(const Vector3* normals, std::size_t count) {
-    const float* __restrict f = &normals->x;
+    const float* __restrict f = reinterpret_cast<const float*>(normals);
     // Counted, not returned early, so that the loop stays one branch-free pass.
     std::size_t off = 0;
     for (std::size_t i = 0; i < 3 * count; i += 3) {
@@ -128,7 +132,7 @@ void VertexTransform::GrowBounds(const Vector3* positions, std::size_t count, Ve
     // std::min exactly.
     using Lanes = float __attribute__((vector_size(16)));
     constexpr std::size_t kBlock = 12;
-    const float* f = &positions->x;
+    const float* f = reinterpret_cast<const float*>(positions);
     const std::size_t floats = 3 * count, whole = floats - floats % kBlock;
     float given[2][kBlock];
     for (std::size_t j = 0; j < kBlock; ++j) {

@@ -131,6 +131,23 @@ TEST(VertexTransformTest, EveryPlacementGivesWhatTheInverseTransposeAndNormalisi
     }
 }
 
+TEST(VertexTransformTest, APieceWithoutNormalsGetsZerosBesideOnesWithThem) {
+    auto bare = std::make_shared<Mesh>();
+    bare->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    bare->SetTriangles({0, 1, 2});
+    auto box = Mesh::CreateBox();
+    for (const Placement& p : Placements()) {
+        SCOPED_TRACE(p.name);
+        Mesh combined;
+        combined.CombineMeshes({{bare, 0, p.matrix}, {box, 0, p.matrix}, {bare, 0, p.matrix}});
+        ASSERT_EQ(combined.normals().size(), 6u + box->normals().size());
+        for (std::size_t i : {0u, 1u, 2u}) {
+            EXPECT_EQ(combined.normals()[i], Vector3(0));
+            EXPECT_EQ(combined.normals()[combined.normals().size() - 1 - i], Vector3(0));
+        }
+    }
+}
+
 TEST(VertexTransformTest, NormalsThatWouldNotNormaliseComeOutZero) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Vector3> in = {{0, 0, 0}, {nan, 0, 0}, {0, 1e-30f, 0}, {0, 0, 4}};
