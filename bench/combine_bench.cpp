@@ -5,6 +5,7 @@
 //   furniture, one mesh each) merged into one mesh, as CombineMeshes does for a material.
 // - BM_CombineSynthetic: 1,000 pieces of 1,000 vertices, each with its own matrix: 1,000,000
 //   vertices in all, as Mesh::CombineMeshes (and so CombineMeshes) merges them.
+// - BM_CombineSyntheticNewMesh: the same into a new mesh each time, freed again.
 // - BM_CombineMeshComponent: the same 1,000,000 vertices as 1,000 scene objects baked by the
 //   CombineMesh component when it starts, sources destroyed at the end of that frame: what a scene
 //   pays at its first frame.
@@ -156,6 +157,20 @@ void BM_CombineSynthetic(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_CombineSynthetic)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same set into a mesh of its own each time, as CombineMeshes makes one: its arrays are new
+// memory, which the system hands over page by page as it is first written.
+void BM_CombineSyntheticNewMesh(benchmark::State& state) {
+    const auto pieces = SyntheticPieces();
+    TimeBesideMemcpy(
+        state, kPieces * kVerticesPerPiece * kBytesPerVertex, [] {},
+        [&] {
+            auto combined = std::make_unique<Mesh>();
+            combined->CombineMeshes(pieces);
+            benchmark::DoNotOptimize(combined->vertices().data());
+        });
+}
+BENCHMARK(BM_CombineSyntheticNewMesh)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_CombineMeshComponent(benchmark::State& state) {
     bench::GameRuntime game;
