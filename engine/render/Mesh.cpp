@@ -54,8 +54,15 @@ std::vector<int> Mesh::triangles() const {
 }
 
 void Mesh::RecalculateBounds() {
-    bounds_ = vertices_.empty() ? Bounds() : Bounds{vertices_[0], Vector3(0)};
-    for (const Vector3& v : vertices_) bounds_.Encapsulate(v);
+    if (vertices_.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
+    // The corners in one pass, the centre and size once: widening the box vertex by vertex went
+    // through centre and size each time, slower and rounding at every step.
+    Vector3 lo = vertices_[0], hi = vertices_[0];
+    VertexTransform::GrowBounds(vertices_.data(), vertices_.size(), lo, hi);
+    bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
 void Mesh::RecalculateNormals() {
