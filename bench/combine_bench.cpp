@@ -5,12 +5,16 @@
 //   furniture, one mesh each) merged into one mesh, as CombineMeshes does for a material.
 // - BM_CombineSynthetic: 1,000 pieces of 1,000 vertices, each with its own matrix: 1,000,000
 //   vertices in all, as Mesh::CombineMeshes (and so CombineMeshes) merges them.
+// - BM_CombineSyntheticNewMesh: the same into a new mesh each time, freed again.
 // - BM_CombineMeshComponent: the same 1,000,000 vertices as 1,000 scene objects baked by the
 //   CombineMesh component when it starts, sources destroyed at the end of that frame: what a scene
 //   pays at its first frame.
 //
-// Each reports memcpy_GBps: memcpy of its own vertex bytes between two buffers, timed in the
-// same run, for the ratio.
+// Each iteration times the combining and then a memcpy of the same vertex bytes between two
+// buffers of their own, turn about, so that both meet the same machine (caches, other programs on
+// it) and the ratio holds on a busy machine too. memcpy_GBps is the copy's rate and of_memcpy the
+// combining's rate as a share of it. For the house both stay in the cache, as they do at a scene's
+// start; the 1,000,000-vertex copy (32 MB each way) does not fit in it, nor does the combination.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,24 +41,32 @@ constexpr std::int64_t kBytesPerVertex = 2 * sizeof(Vector3) + sizeof(Vector2);
 constexpr int kPieces = 1000;
 constexpr int kVerticesPerPiece = 1000;
 
-// GB/s of memcpy over `bytes`, best of a few rounds of enough copies to take a while.
-double MemcpyGBps(std::size_t bytes) {
-    std::vector<char> from(bytes, 1), to(bytes);
-    const int copies =
-        static_cast<int>(std::max<std::size_t>(1, (256u << 20) / std::max<std::size_t>(bytes, 1)));
-    double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < copies; ++i) {
-            std::memcpy(to.data(), from.data(), bytes);
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-        }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = std::max(best, static_cast<double>(bytes) * copies / seconds / 1e9);
+using Clock = std::chrono::steady_clock;
+
+// Runs `prepare` untimed, then `work` timed by hand, then a memcpy of `bytes` timed apart, each
+// iteration; reports `bytes` an iteration for the work and the copy's figures as counters.
+template <class Prepare, class Work>
+void TimeBesideMemcpy(benchmark::State& state, std::size_t bytes, Prepare prepare, Work work) {
+    std::vector<char> from(bytes, 1), to(bytes, 2);
+    double workSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        prepare();
+        const auto start = Clock::now();
+        work();
+        const auto between = Clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        const auto end = Clock::now();
+        const double seconds = std::chrono::duration<double>(between - start).count();
+        state.SetIterationTime(seconds);
+        workSeconds += seconds;
+        copySeconds += std::chrono::duration<double>(end - between).count();
     }
-    return best;
+    const auto iterations = static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.counters["memcpy_GBps"] = static_cast<double>(bytes) * iterations / copySeconds / 1e9;
+    state.counters["of_memcpy"] = copySeconds / workSeconds;
 }
 
 // A strip of triangles over `vertices` points on a wavy sheet, with normals and coordinates.
@@ -123,55 +135,73 @@ void BM_CombineHouse(benchmark::State& state) {
         return;
     }
     Mesh combined;
-    for (auto _ : state) {
-        combined.CombineMeshes(house.pieces);
-        benchmark::DoNotOptimize(combined.vertices().data());
-    }
-    state.SetBytesProcessed(state.iterations() * house.vertices * kBytesPerVertex);
+    TimeBesideMemcpy(
+        state, static_cast<std::size_t>(house.vertices * kBytesPerVertex), [] {},
+        [&] {
+            combined.CombineMeshes(house.pieces);
+            benchmark::DoNotOptimize(combined.vertices().data());
+        });
     state.counters["pieces"] = static_cast<double>(house.pieces.size());
     state.counters["vertices"] = static_cast<double>(house.vertices);
-    state.counters["memcpy_GBps"] = MemcpyGBps(static_cast<std::size_t>(house.vertices * kBytesPerVertex));
 }
-BENCHMARK(BM_CombineHouse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombineHouse)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_CombineSynthetic(benchmark::State& state) {
     const auto pieces = SyntheticPieces();
     Mesh combined;
-    for (auto _ : state) {
-        combined.CombineMeshes(pieces);
-        benchmark::DoNotOptimize(combined.vertices().data());
-    }
-    state.SetBytesProcessed(state.iterations() * kPieces * kVerticesPerPiece * kBytesPerVertex);
-    state.counters["memcpy_GBps"] = MemcpyGBps(kPieces * kVerticesPerPiece * kBytesPerVertex);
+    TimeBesideMemcpy(
+        state, kPieces * kVerticesPerPiece * kBytesPerVertex, [] {},
+        [&] {
+            combined.CombineMeshes(pieces);
+            benchmark::DoNotOptimize(combined.vertices().data());
+        });
 }
-BENCHMARK(BM_CombineSynthetic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombineSynthetic)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same set into a mesh of its own each time, as CombineMeshes makes one: its arrays are new
+// memory, which the system hands over page by page as it is first written.
+void BM_CombineSyntheticNewMesh(benchmark::State& state) {
+    const auto pieces = SyntheticPieces();
+    TimeBesideMemcpy(
+        state, kPieces * kVerticesPerPiece * kBytesPerVertex, [] {},
+        [&] {
+            auto combined = std::make_unique<Mesh>();
+            combined->CombineMeshes(pieces);
+            benchmark::DoNotOptimize(combined->vertices().data());
+        });
+}
+BENCHMARK(BM_CombineSyntheticNewMesh)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_CombineMeshComponent(benchmark::State& state) {
     bench::GameRuntime game;
     auto sheet = Sheet(kVerticesPerPiece);
     auto paint = std::make_shared<Material>();
     paint->name = "Paint";
-    for (auto _ : state) {
-        state.PauseTiming();
-        SceneObject& holder = game.runtime.CreateObject("Decor");
-        for (int i = 0; i < kPieces; ++i) {
-            SceneObject& piece = game.runtime.CreateObject("Piece", &holder);
-            piece.transform().SetLocalPosition(Vector3(Placement(i)[3]));
-            piece.AddComponent<MeshFilter>()->SetMesh(sheet);
-            piece.AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
-        }
-        state.ResumeTiming();
-        holder.AddComponent<CombineMesh>();
+    SceneObject* holder = nullptr;
+    auto clear = [&] {
+        if (!holder) return;
+        game.runtime.Destroy(holder);
         game.runtime.Step();
-        state.PauseTiming();
-        game.runtime.Destroy(&holder);
-        game.runtime.Step();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * kPieces * kVerticesPerPiece * kBytesPerVertex);
-    state.counters["memcpy_GBps"] = MemcpyGBps(kPieces * kVerticesPerPiece * kBytesPerVertex);
+    };
+    TimeBesideMemcpy(
+        state, kPieces * kVerticesPerPiece * kBytesPerVertex,
+        [&] {
+            clear();
+            holder = &game.runtime.CreateObject("Decor");
+            for (int i = 0; i < kPieces; ++i) {
+                SceneObject& piece = game.runtime.CreateObject("Piece", holder);
+                piece.transform().SetLocalPosition(Vector3(Placement(i)[3]));
+                piece.AddComponent<MeshFilter>()->SetMesh(sheet);
+                piece.AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
+            }
+        },
+        [&] {
+            holder->AddComponent<CombineMesh>();
+            game.runtime.Step();
+        });
+    clear();
 }
-BENCHMARK(BM_CombineMeshComponent)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CombineMeshComponent)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 }  // namespace
 }  // namespace hh

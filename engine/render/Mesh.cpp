@@ -5,6 +5,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/VertexTransform.h"
 
 namespace hh {
 
@@ -53,8 +54,15 @@ std::vector<int> Mesh::triangles() const {
 }
 
 void Mesh::RecalculateBounds() {
-    bounds_ = vertices_.empty() ? Bounds() : Bounds{vertices_[0], Vector3(0)};
-    for (const Vector3& v : vertices_) bounds_.Encapsulate(v);
+    if (vertices_.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
+    // The corners in one pass, the centre and size once: widening the box vertex by vertex went
+    // through centre and size each time, slower and rounding at every step.
+    Vector3 lo = vertices_[0], hi = vertices_[0];
+    VertexTransform::GrowBounds(vertices_.data(), vertices_.size(), lo, hi);
+    bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
 void Mesh::RecalculateNormals() {
@@ -77,6 +85,14 @@ void Mesh::RecalculateNormals() {
     }
     normals_ = std::move(sum);
     ++version_;
+}
+
+const NormalTable& Mesh::normalTable() const {
+    if (normalTableVersion_ != version_) {
+        normalTable_.Build(normals_);
+        normalTableVersion_ = version_;
+    }
+    return normalTable_;
 }
 
 void Mesh::Clear() {
@@ -134,30 +150,37 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
     for (std::size_t s = 0; s < subMeshes.size(); ++s) subMeshes[s].resize(indexTotals[s]);
     std::vector<std::size_t> indexOffsets(subMeshes.size(), 0);
 
+    constexpr std::size_t kStretch = 2048;
     Vector3 lo(0), hi(0);
     std::size_t offset = 0;
     for (std::size_t k = 0; k < used.size(); ++k) {
         const CombineInstance& piece = *used[k];
         const Mesh& m = *piece.mesh;
-        const Matrix4 place = useMatrices ? piece.transform : Matrix4(1);
-        const glm::mat3 linear(place);
-        const Vector3 move(place[3]);
-        const glm::mat3 turn = glm::transpose(glm::inverse(linear));
+        const VertexTransform place(useMatrices ? piece.transform : Matrix4(1));
         const std::size_t count = m.vertices_.size();
 
-        const Vector3* inVertex = m.vertices_.data();
-        Vector3* outVertex = vertices.data() + offset;
-        for (std::size_t i = 0; i < count; ++i) outVertex[i] = linear * inVertex[i] + move;
+        // The box grows a stretch at a time right behind the copy, while the stretch is still in
+        // the nearest cache, instead of in a pass of its own over the whole result.
+        Vector3* placed = vertices.data() + offset;
+        for (std::size_t done = 0; done < count; done += kStretch) {
+            const std::size_t n = std::min(kStretch, count - done);
+            place.Points(m.vertices_.data() + done, placed + done, n);
+            if (offset + done == 0) lo = hi = placed[0];
+            VertexTransform::GrowBounds(placed + done, n, lo, hi);
+        }
         if (anyNormals) {
-            const Vector3* inNormal = m.normals_.data();
-            Vector3* outNormal = normals.data() + offset;
             const std::size_t given = std::min(count, m.normals_.size());
-            for (std::size_t i = 0; i < given; ++i) {
-                const Vector3 nrm = turn * inNormal[i];
-                const float squared = glm::dot(nrm, nrm);
-                outNormal[i] = squared > 0 ? nrm * glm::inversesqrt(squared) : Vector3(0);
+            const NormalTable& table = m.normalTable();
+            Vector3* out = normals.data() + offset;
+            if (!table.values().empty() && !place.CopiesNormals(table.unit())) {
+                Vector3 turned[NormalTable::kMaxValues];
+                place.Normals(table.values().data(), turned, table.values().size(), table.unit());
+                const std::uint8_t* which = table.which().data();
+                for (std::size_t i = 0; i < given; ++i) out[i] = turned[which[i]];
+            } else {
+                place.Normals(m.normals_.data(), out, given, table.unit());
             }
-            std::fill(outNormal + given, outNormal + count, Vector3(0));
+            std::fill(out + given, out + count, Vector3(0));
         }
         if (anyUVs) {
             const std::size_t given = std::min(count, m.uv_.size());
@@ -172,21 +195,6 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
         for (std::size_t i = 0; i < source.size(); ++i) target[i] = source[i] + first;
         indexOffsets[s] += source.size();
         offset += count;
-    }
-    // The box in a pass of its own over the floats: kept apart from the copy, the comparisons do
-    // not hold up the arithmetic.
-    static_assert(sizeof(Vector3) == 3 * sizeof(float), "a position is three floats, back to back");
-    if (vertexTotal > 0) {
-        const float* f = &vertices[0].x;
-        float low[3] = {f[0], f[1], f[2]}, high[3] = {f[0], f[1], f[2]};
-        for (std::size_t i = 0; i < 3 * vertexTotal; i += 3) {
-            for (int c = 0; c < 3; ++c) {
-                low[c] = std::min(low[c], f[i + c]);
-                high[c] = std::max(high[c], f[i + c]);
-            }
-        }
-        lo = Vector3(low[0], low[1], low[2]);
-        hi = Vector3(high[0], high[1], high[2]);
     }
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);

@@ -10,6 +10,7 @@
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/NormalTable.h"
 
 namespace hh {
 
@@ -90,12 +91,17 @@ public:
     static std::shared_ptr<Mesh> FromJson(const Json& json, std::string& error);
 
 private:
+    // Worked out at the first combination of each version of the mesh.
+    [[nodiscard]] const NormalTable& normalTable() const;
+
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
     std::vector<std::vector<int>> subMeshes_;
     Bounds bounds_;
     std::uint64_t version_ = 1;
+    mutable std::uint64_t normalTableVersion_ = 0;
+    mutable NormalTable normalTable_;
 };
 
 }  // namespace hh

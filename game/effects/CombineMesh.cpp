@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/VertexTransform.h"
 #include "game/effects/SubMeshTriangles.h"
 
 namespace hh {
@@ -90,8 +91,7 @@ void CombineMesh::Start() {
         const int k = subMeshOf[n];
         const Matrix4 place = worldToLocal * f->transform().localToWorldMatrix();
         const std::size_t count = mesh.vertices().size();
-        for (std::size_t j = 0; j < count; ++j)
-            positions[vertexOffset + j] = Vector3(place * Vector4(mesh.vertices()[j], 1));
+        VertexTransform(place).Points(mesh.vertices().data(), positions.data() + vertexOffset, count);
         std::copy_n(mesh.normals().begin(), std::min(count, mesh.normals().size()),
                     normals.begin() + static_cast<std::ptrdiff_t>(vertexOffset));
         std::copy_n(mesh.uv().begin(), std::min(count, mesh.uv().size()),
