@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/gl/LightSelection.h"
+
 namespace hh::gl {
 
 namespace {
@@ -104,7 +106,7 @@ void Spot(int i) {
 // 1 inside the light's room (and a hair beyond it, so that a wall's face on the room's boundary
 // is lit), 0 outside.
 float InRoom(int i) {
-    vec3 inside = step(uLightRoomMin[i] - 0.02, vWorld) * step(vWorld, uLightRoomMax[i] + 0.02);
+    vec3 inside = step(uLightRoomMin[i] - ROOM_MARGIN, vWorld) * step(vWorld, uLightRoomMax[i] + ROOM_MARGIN);
     return inside.x * inside.y * inside.z;
 }
 
@@ -316,6 +318,7 @@ bool SurfaceProgram::Build(const SurfaceVariant& v, std::string& error) {
     if (v.lit) fragment += "#define LIT\n";
     if (v.textured) fragment += "#define TEXTURED\n";
     if (v.fog) fragment += "#define FOG\n";
+    fragment += "#define ROOM_MARGIN " + std::to_string(kRoomMargin) + "\n";
     fragment += "#define LIGHT_COUNT " + std::to_string(v.lights.size()) + "\n#define LIGHTS";
     for (std::size_t i = 0; i < v.lights.size(); ++i) {
         const char k = v.lights[i];

@@ -180,6 +180,7 @@ void GlRenderer::Render(int width, int height) {
     if (r.frameNumber % 120 == 0) {
         r.meshes.Sweep(r.frameNumber);
         r.textures.Sweep(r.frameNumber);
+        r.roomSplits.Sweep(r.frameNumber);
         std::erase_if(r.terrainMeshes, [](const auto& entry) { return entry.second.source.expired(); });
     }
     r.stats.cpuMilliseconds =

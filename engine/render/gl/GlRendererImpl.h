@@ -18,6 +18,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/LightSelection.h"
+#include "engine/render/gl/RoomSplitCache.h"
 
 namespace hh {
 
@@ -25,6 +26,7 @@ class Camera;
 class Canvas;
 class Material;
 class Mesh;
+class MeshRenderer;
 class SceneObject;
 class TerrainData;
 class UIImage;
@@ -89,6 +91,7 @@ struct GlRenderer::Impl {
 
     gl::MeshCache meshes;
     gl::TextureCache textures;
+    gl::RoomSplitCache roomSplits;
     gl::FontAtlas font;
     std::shared_ptr<Material> defaultMaterial;  // for renderers without materials
     std::shared_ptr<Material> terrainMaterial;
@@ -121,6 +124,10 @@ struct GlRenderer::Impl {
     void DrawWorld();
     void DrawCamera(Camera& camera);
     void CollectSurfaces(Camera& camera, const Vector4 (&planes)[6]);
+    // Adds a renderer's lit opaque sub-mesh as its pieces in the rooms of the confined lights
+    // through it (RoomSplitCache); false when it is to be drawn whole.
+    bool AddInRoomPieces(const MeshRenderer& renderer, int subMesh, const Material& material,
+                         const Bounds& bounds, Vector3 eye, const Vector4 (&planes)[6]);
     void DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, bool blended);
     // The program for a kind of surface, ready for the current camera; null when it cannot be built.
     gl::SurfaceProgram* Surface(const gl::SurfaceVariant& variant);

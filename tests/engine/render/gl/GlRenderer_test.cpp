@@ -245,6 +245,52 @@ TEST_F(RendererTest, ALightConfinedToARoomLightsNothingOutsideIt) {
     }
 }
 
+// A wall through two rooms, each with its own lamp, is drawn in pieces cut along the rooms once
+// it is known not to move; the pieces must look as the whole wall tested per pixel does, mirrored
+// or not.
+TEST_F(RendererTest, ASurfaceThroughTwoRoomsLooksTheSameDrawnInPieces) {
+    for (float mirror : {1.0f, -1.0f}) {
+        SCOPED_TRACE(mirror < 0 ? "mirrored" : "plain");
+        GlScene scene;
+        scene.AddCamera();
+        RenderSettings::Current().ambientLight = {0.05f, 0.05f, 0.05f, 1};
+        auto plaster = GlScene::MakeMaterial("Standard", {1, 1, 1, 1});
+        plaster->SetFloat("_Glossiness", 0.4f);
+        SceneObject& wall = scene.AddPlane("Wall", {0, 0, 5}, {-90, 0, 0}, plaster);
+        wall.transform().SetLocalScale({3 * mirror, 3, 3});
+        const struct {
+            const char* name;
+            float x;
+            Color color;
+        } lamps[] = {{"West", -2, kRed}, {"East", 2, kGreen}};
+        for (const auto& l : lamps) {
+            SceneObject& lamp = scene.world.Create(l.name);
+            lamp.transform().SetPosition({l.x, 0.5f, 3});
+            auto& light = scene.world.Add<Light>(lamp);
+            light.lightType = LightType::Point;
+            light.range = 8;
+            light.color = l.color;
+            // The rooms meet at x = 0, the middle of the view.
+            light.roomCenter = {l.x * 2.5f, 0, 5};
+            light.roomSize = {10, 10, 10};
+        }
+        Picture whole = scene.Shoot();
+        wall.isStatic = true;
+        Picture pieces = scene.Shoot();
+        ASSERT_EQ(whole.width(), pieces.width());
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += Near(whole.At(x, y), pieces.At(x, y), 0.01f) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        const Color west = pieces.Mean({120, 80, 20, 20}), east = pieces.Mean({180, 80, 20, 20});
+        EXPECT_GT(west.r, 0.2f);
+        EXPECT_LT(west.g, 0.1f) << Describe(west);
+        EXPECT_GT(east.g, 0.2f);
+        EXPECT_LT(east.r, 0.1f) << Describe(east);
+    }
+}
+
 TEST_F(RendererTest, EmissionShowsWithoutLight) {
     GlScene scene;
     scene.AddCamera();
