@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ScreenshotPath.h"
 #include "engine/render/Shader.h"
 #include "engine/render/gl/GlRendererImpl.h"
@@ -48,9 +50,10 @@ GlRenderer::Impl::~Impl() {
     glDeleteTextures(1, &fontTexture);
     GLuint samplers[] = {repeatSampler, clampSampler};
     glDeleteSamplers(2, samplers);
-    if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
-    GLuint renderBuffers[] = {colorBuffer, depthBuffer};
-    glDeleteRenderbuffers(2, renderBuffers);
+    GLuint frames[] = {frameBuffer, worldFrameBuffer};
+    glDeleteFramebuffers(2, frames);
+    GLuint renderBuffers[] = {colorBuffer, depthBuffer, worldColorBuffer, worldDepthBuffer};
+    glDeleteRenderbuffers(4, renderBuffers);
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -123,23 +126,60 @@ bool GlRenderer::Impl::Init(std::string& error) {
     return true;
 }
 
+namespace {
+
+// A colour and a depth buffer of that size behind a framebuffer, made on first use.
+void AllocateTarget(GLuint& frame, GLuint& color, GLuint& depth, int w, int h) {
+    if (!frame) {
+        glGenFramebuffers(1, &frame);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+}  // namespace
+
 void GlRenderer::Impl::EnsureFrame(int w, int h) {
     if (frameBuffer && w == width && h == height) return;
-    if (!frameBuffer) {
-        glGenFramebuffers(1, &frameBuffer);
-        glGenRenderbuffers(1, &colorBuffer);
-        glGenRenderbuffers(1, &depthBuffer);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    AllocateTarget(frameBuffer, colorBuffer, depthBuffer, w, h);
     width = w;
     height = h;
     drawn = false;
+}
+
+void GlRenderer::Impl::EnsureWorldFrame(int w, int h) {
+    if (worldFrameBuffer && w == worldWidth && h == worldHeight) return;
+    AllocateTarget(worldFrameBuffer, worldColorBuffer, worldDepthBuffer, w, h);
+    worldWidth = w;
+    worldHeight = h;
+}
+
+void GlRenderer::Impl::DrawWorldScaled(float scale) {
+    const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+    if (w == width && h == height) {
+        DrawWorld();
+        return;
+    }
+    // The cameras keep the frame's shape (DrawCamera's aspect is the frame's), so the stretch
+    // back to it distorts nothing.
+    EnsureWorldFrame(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFrameBuffer);
+    glViewport(0, 0, w, h);
+    DrawWorld();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFrameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glViewport(0, 0, width, height);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,7 +208,7 @@ void GlRenderer::Render(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     if (Runtime::TryCurrent()) {
-        r.DrawWorld();
+        r.DrawWorldScaled(Screen::renderScale());
         r.DrawScreenLayers();
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

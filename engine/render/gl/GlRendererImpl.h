@@ -88,6 +88,9 @@ struct GlRenderer::Impl {
     GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
     bool drawn = false;
+    // Where the world is drawn below full size (Screen::renderScale), then stretched onto the frame.
+    GLuint worldFrameBuffer = 0, worldColorBuffer = 0, worldDepthBuffer = 0;
+    int worldWidth = 0, worldHeight = 0;
 
     gl::MeshCache meshes;
     gl::TextureCache textures;
@@ -119,6 +122,9 @@ struct GlRenderer::Impl {
     ~Impl();
     bool Init(std::string& error);
     void EnsureFrame(int w, int h);
+    void EnsureWorldFrame(int w, int h);
+    // The world at the render scale: straight into the frame at 1, else through the world frame.
+    void DrawWorldScaled(float scale);
 
     // GlWorldPass.cpp
     void DrawWorld();

@@ -65,6 +65,35 @@ TEST_F(RendererTest, AnUnlitRedBoxShowsInTheMiddleOverTheBackground) {
     EXPECT_NEAR(RedRowsThroughTheMiddle(shot), 180 / (2 * 4.5 * std::tan(glm::radians(30.0f))), 2);
 }
 
+// Below full render scale the world is drawn smaller and stretched to the whole frame, the same
+// shape; the interface is drawn over it at full size, a thin line as sharp as ever.
+TEST_F(RendererTest, TheRenderScaleDrawsTheWorldSmallerAndTheInterfaceAtFullSize) {
+    std::vector<int> greenColumns[2];
+    for (int i = 0; i < 2; ++i) {
+        const float scale = i == 0 ? 1.0f : 0.5f;
+        SCOPED_TRACE(scale);
+        GlScene scene;
+        scene.AddCamera();
+        scene.AddBox("Box", {0, 0, 0}, GlScene::MakeMaterial("Unlit/Color", kRed));
+        scene.AddPanel("Line", scene.AddCanvas(), {160, 0, 8, 720}, kGreen);
+        Screen::SetRenderScale(scale);
+        Picture shot = scene.Shoot();
+        ASSERT_EQ(shot.width(), 320);
+        EXPECT_TRUE(Near(shot.Mean(kCentre), kRed)) << Describe(shot.Mean(kCentre));
+        EXPECT_NEAR(RedRowsThroughTheMiddle(shot), 180 / (2 * 4.5 * std::tan(glm::radians(30.0f))), 2);
+        for (int x = 0; x < shot.width(); ++x)
+            if (Near(shot.At(x, 90), kGreen, 0.1f)) greenColumns[i].push_back(x);
+    }
+    EXPECT_FALSE(greenColumns[0].empty());
+    EXPECT_EQ(greenColumns[0], greenColumns[1]) << "the interface is drawn at full size whatever the scale";
+    test::World world;
+    for (float given : {0.0f, 2.0f, std::nanf("")}) {
+        Screen::SetRenderScale(given);
+        EXPECT_GE(Screen::renderScale(), Screen::kMinRenderScale);
+        EXPECT_LE(Screen::renderScale(), 1);
+    }
+}
+
 TEST_F(RendererTest, TheFieldOfViewScalesTheView) {
     for (float fov : {30.0f, 60.0f, 90.0f}) {
         SCOPED_TRACE(fov);
