@@ -224,6 +224,27 @@ void main() {
 }
 )";
 
+// ---- Render scale ------------------------------------------------------------------------------
+
+// One triangle over the whole screen, the world's smaller frame sampled bilinearly across it.
+constexpr const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uWorld;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uWorld, vUv);
+}
+)";
+
 // ---- User interface ----------------------------------------------------------------------------
 
 constexpr const char* kUiVertex = R"(#version 330 core
@@ -367,6 +388,12 @@ bool SkyProgram::Build(std::string& error) {
     if (!program.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
     inverseViewProjection = program.Uniform("uInverseViewProjection");
     tint = program.Uniform("uTint");
+    return true;
+}
+
+bool StretchProgram::Build(std::string& error) {
+    if (!program.Build("stretch", kStretchVertex, kStretchFragment, error)) return false;
+    world = program.Uniform("uWorld");
     return true;
 }
 

@@ -52,8 +52,9 @@ GlRenderer::Impl::~Impl() {
     glDeleteSamplers(2, samplers);
     GLuint frames[] = {frameBuffer, worldFrameBuffer};
     glDeleteFramebuffers(2, frames);
-    GLuint renderBuffers[] = {colorBuffer, depthBuffer, worldColorBuffer, worldDepthBuffer};
-    glDeleteRenderbuffers(4, renderBuffers);
+    GLuint renderBuffers[] = {colorBuffer, depthBuffer, worldDepthBuffer};
+    glDeleteRenderbuffers(3, renderBuffers);
+    glDeleteTextures(1, &worldColorTexture);
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -70,7 +71,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
         program = std::make_unique<gl::SurfaceProgram>();
         if (!program->Build(variant, error)) return false;
     }
-    if (!particles.Build(error) || !sky.Build(error)) return false;
+    if (!particles.Build(error) || !sky.Build(error) || !stretch.Build(error)) return false;
     for (gl::UiKind kind : {gl::UiKind::Plain, gl::UiKind::Picture, gl::UiKind::Coverage})
         if (!ui[static_cast<int>(kind)].Build(kind, error)) return false;
 
@@ -156,7 +157,25 @@ void GlRenderer::Impl::EnsureFrame(int w, int h) {
 
 void GlRenderer::Impl::EnsureWorldFrame(int w, int h) {
     if (worldFrameBuffer && w == worldWidth && h == worldHeight) return;
-    AllocateTarget(worldFrameBuffer, worldColorBuffer, worldDepthBuffer, w, h);
+    // Colour in a texture that a program of our own stretches: on Mesa's software renderer a
+    // stretching blit costs several times as much.
+    if (!worldFrameBuffer) {
+        glGenFramebuffers(1, &worldFrameBuffer);
+        glGenTextures(1, &worldColorTexture);
+        glGenRenderbuffers(1, &worldDepthBuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, worldColorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, worldDepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFrameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldColorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, worldDepthBuffer);
     worldWidth = w;
     worldHeight = h;
 }
@@ -174,12 +193,20 @@ void GlRenderer::Impl::DrawWorldScaled(float scale) {
     glBindFramebuffer(GL_FRAMEBUFFER, worldFrameBuffer);
     glViewport(0, 0, w, h);
     DrawWorld();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFrameBuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(stretch.program.id());
+    glUniform1i(stretch.world, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, worldColorTexture);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
 }
 
 // ---------------------------------------------------------------------------------------------

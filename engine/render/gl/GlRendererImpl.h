@@ -75,6 +75,7 @@ struct GlRenderer::Impl {
     } cameraUniforms;
     gl::ParticleProgram particles;
     gl::SkyProgram sky;
+    gl::StretchProgram stretch;
     gl::UiProgram ui[3];  // by UiKind
 
     GLuint emptyVao = 0;
@@ -89,7 +90,7 @@ struct GlRenderer::Impl {
     int width = 0, height = 0;
     bool drawn = false;
     // Where the world is drawn below full size (Screen::renderScale), then stretched onto the frame.
-    GLuint worldFrameBuffer = 0, worldColorBuffer = 0, worldDepthBuffer = 0;
+    GLuint worldFrameBuffer = 0, worldColorTexture = 0, worldDepthBuffer = 0;
     int worldWidth = 0, worldHeight = 0;
 
     gl::MeshCache meshes;
