@@ -6,12 +6,18 @@
 // starts (CombineMeshes); BM_HouseFrameUncombined, run after it, takes the combinations away and
 // switches the pieces' own renderers back on, for the same frame drawn piece by piece.
 //
+// BM_HouseFrameScaled draws the hall's view (1) at render scales of 100, 85, 70 and 50 percent
+// (Screen::SetRenderScale): the world smaller, stretched to the frame, the canvas at full size.
+// draw_cpu_ms is the processor time of the whole process while drawing (the renderer's threads
+// included): on a busy machine it wanders less than the wall-clock draw_ms.
+//
 // With Mesa's software renderer the figures depend on its threads: two (LP_NUM_THREADS=2) unless
 // the environment says otherwise, as in render_bench.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "game/effects/CombineMeshes.h"
 
 namespace hh {
@@ -50,7 +57,12 @@ void PlacePlayer(benchmark::State& state, HouseBench& b) {
 
 void RunFrames(benchmark::State& state, HouseBench& b) {
     PlacePlayer(state, b);
-    double simulation = 0, draw = 0, drawCalls = 0, triangles = 0;
+    double simulation = 0, draw = 0, drawCalls = 0, triangles = 0, processCpu = 0;
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+    };
     int frame = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -59,7 +71,9 @@ void RunFrames(benchmark::State& state, HouseBench& b) {
         // The sight test logs what it sees; the capture must not grow without end.
         LogSinks::ClearCaptured();
         auto simulated = std::chrono::steady_clock::now();
+        const double cpuBefore = cpuNow();
         b.gl.Draw();
+        processCpu += cpuNow() - cpuBefore;
         auto drawn = std::chrono::steady_clock::now();
         simulation += bench::Milliseconds(simulated - start);
         draw += bench::Milliseconds(drawn - simulated);
@@ -69,6 +83,7 @@ void RunFrames(benchmark::State& state, HouseBench& b) {
     const double n = static_cast<double>(state.iterations());
     state.counters["simulation_ms"] = simulation / n;
     state.counters["draw_ms"] = draw / n;
+    state.counters["draw_cpu_ms"] = processCpu / n;
     // Averaged over the frames: the view sweeps, and the last frame alone says little.
     state.counters["draw_calls"] = drawCalls / n;
     state.counters["triangles"] = triangles / n;
@@ -83,6 +98,24 @@ void BM_HouseFrame(benchmark::State& state) {
     RunFrames(state, b);
 }
 BENCHMARK(BM_HouseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HouseFrameScaled(benchmark::State& state) {
+    HouseBench& b = Bench();
+    if (!b.player) {
+        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
+        return;
+    }
+    Screen::SetRenderScale(static_cast<float>(state.range(1)) / 100);
+    RunFrames(state, b);
+    Screen::SetRenderScale(1);
+}
+BENCHMARK(BM_HouseFrameScaled)
+    ->Args({1, 100})
+    ->Args({1, 85})
+    ->Args({1, 70})
+    ->Args({1, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_HouseFrameUncombined(benchmark::State& state) {
     HouseBench& b = Bench();

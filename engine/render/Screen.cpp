@@ -1,6 +1,7 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +15,7 @@ struct ScreenState : Subsystem {
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
     bool fullScreen = false;
+    float renderScale = 1;
 };
 
 ScreenState* State() {
@@ -46,6 +48,16 @@ int Screen::height() {
 bool Screen::fullScreen() {
     auto* s = State();
     return s && s->fullScreen;
+}
+
+float Screen::renderScale() {
+    auto* s = State();
+    return s ? s->renderScale : 1.0f;
+}
+
+void Screen::SetRenderScale(float scale) {
+    if (auto* s = State())
+        s->renderScale = std::isnan(scale) ? 1.0f : std::clamp(scale, kMinRenderScale, 1.0f);
 }
 
 void Screen::ReportWindowSize(int width, int height, bool fullScreen) {

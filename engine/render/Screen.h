@@ -20,6 +20,14 @@ public:
     // Sizes below 1 pixel are raised to 1.
     static void SetResolution(int width, int height, bool fullScreen);
 
+    // The share of the screen's width and height the 3D world is drawn at (the render scale), from
+    // kMinRenderScale to 1: below 1 the world is drawn smaller and stretched to the screen, the
+    // interface still drawn at full size, as phone games trade sharpness for frame time. Values
+    // out of range are brought into it; anything not a number is 1. Per runtime, 1 at its start.
+    static constexpr float kMinRenderScale = 0.25f;
+    [[nodiscard]] static float renderScale();
+    static void SetRenderScale(float scale);
+
     // The window's real size, as the platform reports it (does not call the resolution hook).
     static void ReportWindowSize(int width, int height, bool fullScreen);
 

@@ -1,6 +1,7 @@
 #include "game/gameplay/GameSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -9,8 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UIText.h"
 #include "kits/fps/MouseLook.h"
 
@@ -40,6 +43,7 @@ void GameSettings::Describe(TypeInfo<GameSettings>& t) {
         .Field("sensitivityText", &GameSettings::sensitivityText)
         .Field("invertLookText", &GameSettings::invertLookText)
         .Field("showHelpText", &GameSettings::showHelpText)
+        .Field("renderScaleText", &GameSettings::renderScaleText)
         .Field("offerHelpAtStart", &GameSettings::offerHelpAtStart)
         .Op("OpenSettings", &GameSettings::OpenSettings)
         .Op("CloseSettings", &GameSettings::CloseSettings)
@@ -53,11 +57,34 @@ void GameSettings::Describe(TypeInfo<GameSettings>& t) {
         .Op("SensitivityDown", &GameSettings::SensitivityDown)
         .Op("ToggleInvertLook", &GameSettings::ToggleInvertLook)
         .Op("ToggleShowControlsHelp", &GameSettings::ToggleShowControlsHelp)
+        .Op("RenderScaleUp", &GameSettings::RenderScaleUp)
+        .Op("RenderScaleDown", &GameSettings::RenderScaleDown)
         .Op("Apply", &GameSettings::Apply);
 }
 
+int GameSettings::DefaultOf(const Setting& setting) {
+    if (setting.buildDefault.empty() || !Runtime::TryCurrent()) return setting.defaultValue;
+    const Json* given = SceneManager::Instance().build().Setting(setting.buildDefault);
+    if (!given) return setting.defaultValue;
+    if (!given->is_number()) {
+        Log("GameSettings: the build setting " + std::string(setting.buildDefault) +
+            " is not a number, using " + std::to_string(setting.defaultValue));
+        return setting.defaultValue;
+    }
+    const double value = given->get<double>();
+    const int fit = std::isfinite(value)
+                        ? static_cast<int>(
+                              std::clamp(std::round(value), double(setting.minimum), double(setting.maximum)))
+                        : setting.defaultValue;
+    if (fit != value) {
+        Log("GameSettings: the build setting " + std::string(setting.buildDefault) + " " + given->dump() +
+            " is out of range, using " + std::to_string(fit));
+    }
+    return fit;
+}
+
 int GameSettings::Read(const Setting& setting) {
-    int stored = Prefs::GetInt(setting.key, setting.defaultValue);
+    int stored = Prefs::GetInt(setting.key, DefaultOf(setting));
     int value = std::clamp(stored, setting.minimum, setting.maximum);
     if (value != stored) {
         Log("GameSettings: stored " + std::string(setting.key) + " " + std::to_string(stored) +
@@ -86,6 +113,7 @@ void GameSettings::Apply() {
         look->sensitivityScale = sensitivity;
         look->invertY = invert;
     }
+    Screen::SetRenderScale(Read(kRenderScale) / 100.0f);
     ShowValues();
 }
 
@@ -95,6 +123,7 @@ void GameSettings::ShowValues() {
     SetText(sensitivityText, Percent(Read(kMouseSensitivity)));
     SetText(invertLookText, OnOff(Read(kInvertLook)));
     SetText(showHelpText, OnOff(Read(kShowControlsHelp)));
+    SetText(renderScaleText, Percent(Read(kRenderScale)));
 }
 
 void GameSettings::Change(const Setting& setting, int steps) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/gl/LightSelection.h"
+
 namespace hh::gl {
 
 namespace {
@@ -104,7 +106,7 @@ void Spot(int i) {
 // 1 inside the light's room (and a hair beyond it, so that a wall's face on the room's boundary
 // is lit), 0 outside.
 float InRoom(int i) {
-    vec3 inside = step(uLightRoomMin[i] - 0.02, vWorld) * step(vWorld, uLightRoomMax[i] + 0.02);
+    vec3 inside = step(uLightRoomMin[i] - ROOM_MARGIN, vWorld) * step(vWorld, uLightRoomMax[i] + ROOM_MARGIN);
     return inside.x * inside.y * inside.z;
 }
 
@@ -222,6 +224,27 @@ void main() {
 }
 )";
 
+// ---- Render scale ------------------------------------------------------------------------------
+
+// One triangle over the whole screen, the world's smaller frame sampled bilinearly across it.
+constexpr const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uWorld;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uWorld, vUv);
+}
+)";
+
 // ---- User interface ----------------------------------------------------------------------------
 
 constexpr const char* kUiVertex = R"(#version 330 core
@@ -316,6 +339,7 @@ bool SurfaceProgram::Build(const SurfaceVariant& v, std::string& error) {
     if (v.lit) fragment += "#define LIT\n";
     if (v.textured) fragment += "#define TEXTURED\n";
     if (v.fog) fragment += "#define FOG\n";
+    fragment += "#define ROOM_MARGIN " + std::to_string(kRoomMargin) + "\n";
     fragment += "#define LIGHT_COUNT " + std::to_string(v.lights.size()) + "\n#define LIGHTS";
     for (std::size_t i = 0; i < v.lights.size(); ++i) {
         const char k = v.lights[i];
@@ -364,6 +388,12 @@ bool SkyProgram::Build(std::string& error) {
     if (!program.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
     inverseViewProjection = program.Uniform("uInverseViewProjection");
     tint = program.Uniform("uTint");
+    return true;
+}
+
+bool StretchProgram::Build(std::string& error) {
+    if (!program.Build("stretch", kStretchVertex, kStretchFragment, error)) return false;
+    world = program.Uniform("uWorld");
     return true;
 }
 

@@ -66,6 +66,13 @@ struct SkyProgram {
     bool Build(std::string& error);
 };
 
+// The world drawn below full size, stretched over the whole frame.
+struct StretchProgram {
+    Program program;
+    GLint world = -1;
+    bool Build(std::string& error);
+};
+
 // What user-interface triangles are filled with.
 enum class UiKind { Plain = 0, Picture = 1, Coverage = 2 };
 

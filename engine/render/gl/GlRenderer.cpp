@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ScreenshotPath.h"
 #include "engine/render/Shader.h"
 #include "engine/render/gl/GlRendererImpl.h"
@@ -48,9 +50,11 @@ GlRenderer::Impl::~Impl() {
     glDeleteTextures(1, &fontTexture);
     GLuint samplers[] = {repeatSampler, clampSampler};
     glDeleteSamplers(2, samplers);
-    if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
-    GLuint renderBuffers[] = {colorBuffer, depthBuffer};
-    glDeleteRenderbuffers(2, renderBuffers);
+    GLuint frames[] = {frameBuffer, worldFrameBuffer};
+    glDeleteFramebuffers(2, frames);
+    GLuint renderBuffers[] = {colorBuffer, depthBuffer, worldDepthBuffer};
+    glDeleteRenderbuffers(3, renderBuffers);
+    glDeleteTextures(1, &worldColorTexture);
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -67,7 +71,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
         program = std::make_unique<gl::SurfaceProgram>();
         if (!program->Build(variant, error)) return false;
     }
-    if (!particles.Build(error) || !sky.Build(error)) return false;
+    if (!particles.Build(error) || !sky.Build(error) || !stretch.Build(error)) return false;
     for (gl::UiKind kind : {gl::UiKind::Plain, gl::UiKind::Picture, gl::UiKind::Coverage})
         if (!ui[static_cast<int>(kind)].Build(kind, error)) return false;
 
@@ -123,23 +127,86 @@ bool GlRenderer::Impl::Init(std::string& error) {
     return true;
 }
 
+namespace {
+
+// A colour and a depth buffer of that size behind a framebuffer, made on first use.
+void AllocateTarget(GLuint& frame, GLuint& color, GLuint& depth, int w, int h) {
+    if (!frame) {
+        glGenFramebuffers(1, &frame);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+}  // namespace
+
 void GlRenderer::Impl::EnsureFrame(int w, int h) {
     if (frameBuffer && w == width && h == height) return;
-    if (!frameBuffer) {
-        glGenFramebuffers(1, &frameBuffer);
-        glGenRenderbuffers(1, &colorBuffer);
-        glGenRenderbuffers(1, &depthBuffer);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    AllocateTarget(frameBuffer, colorBuffer, depthBuffer, w, h);
     width = w;
     height = h;
     drawn = false;
+}
+
+void GlRenderer::Impl::EnsureWorldFrame(int w, int h) {
+    if (worldFrameBuffer && w == worldWidth && h == worldHeight) return;
+    // Colour in a texture that a program of our own stretches: on Mesa's software renderer a
+    // stretching blit costs several times as much.
+    if (!worldFrameBuffer) {
+        glGenFramebuffers(1, &worldFrameBuffer);
+        glGenTextures(1, &worldColorTexture);
+        glGenRenderbuffers(1, &worldDepthBuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, worldColorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, worldDepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFrameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldColorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, worldDepthBuffer);
+    worldWidth = w;
+    worldHeight = h;
+}
+
+void GlRenderer::Impl::DrawWorldScaled(float scale) {
+    const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+    if (w == width && h == height) {
+        DrawWorld();
+        return;
+    }
+    // The cameras keep the frame's shape (DrawCamera's aspect is the frame's), so the stretch
+    // back to it distorts nothing.
+    EnsureWorldFrame(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFrameBuffer);
+    glViewport(0, 0, w, h);
+    DrawWorld();
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(stretch.program.id());
+    glUniform1i(stretch.world, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, worldColorTexture);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,7 +235,7 @@ void GlRenderer::Render(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     if (Runtime::TryCurrent()) {
-        r.DrawWorld();
+        r.DrawWorldScaled(Screen::renderScale());
         r.DrawScreenLayers();
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -180,6 +247,7 @@ void GlRenderer::Render(int width, int height) {
     if (r.frameNumber % 120 == 0) {
         r.meshes.Sweep(r.frameNumber);
         r.textures.Sweep(r.frameNumber);
+        r.roomSplits.Sweep(r.frameNumber);
         std::erase_if(r.terrainMeshes, [](const auto& entry) { return entry.second.source.expired(); });
     }
     r.stats.cpuMilliseconds =

@@ -18,6 +18,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/LightSelection.h"
+#include "engine/render/gl/RoomSplitCache.h"
 
 namespace hh {
 
@@ -25,6 +26,7 @@ class Camera;
 class Canvas;
 class Material;
 class Mesh;
+class MeshRenderer;
 class SceneObject;
 class TerrainData;
 class UIImage;
@@ -73,6 +75,7 @@ struct GlRenderer::Impl {
     } cameraUniforms;
     gl::ParticleProgram particles;
     gl::SkyProgram sky;
+    gl::StretchProgram stretch;
     gl::UiProgram ui[3];  // by UiKind
 
     GLuint emptyVao = 0;
@@ -86,9 +89,13 @@ struct GlRenderer::Impl {
     GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
     bool drawn = false;
+    // Where the world is drawn below full size (Screen::renderScale), then stretched onto the frame.
+    GLuint worldFrameBuffer = 0, worldColorTexture = 0, worldDepthBuffer = 0;
+    int worldWidth = 0, worldHeight = 0;
 
     gl::MeshCache meshes;
     gl::TextureCache textures;
+    gl::RoomSplitCache roomSplits;
     gl::FontAtlas font;
     std::shared_ptr<Material> defaultMaterial;  // for renderers without materials
     std::shared_ptr<Material> terrainMaterial;
@@ -116,11 +123,18 @@ struct GlRenderer::Impl {
     ~Impl();
     bool Init(std::string& error);
     void EnsureFrame(int w, int h);
+    void EnsureWorldFrame(int w, int h);
+    // The world at the render scale: straight into the frame at 1, else through the world frame.
+    void DrawWorldScaled(float scale);
 
     // GlWorldPass.cpp
     void DrawWorld();
     void DrawCamera(Camera& camera);
     void CollectSurfaces(Camera& camera, const Vector4 (&planes)[6]);
+    // Adds a renderer's lit opaque sub-mesh as its pieces in the rooms of the confined lights
+    // through it (RoomSplitCache); false when it is to be drawn whole.
+    bool AddInRoomPieces(const MeshRenderer& renderer, int subMesh, const Material& material,
+                         const Bounds& bounds, Vector3 eye, const Vector4 (&planes)[6]);
     void DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, bool blended);
     // The program for a kind of surface, ready for the current camera; null when it cannot be built.
     gl::SurfaceProgram* Surface(const gl::SurfaceVariant& variant);

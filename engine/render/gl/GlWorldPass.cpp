@@ -186,11 +186,13 @@ void GlRenderer::Impl::CollectSurfaces(Camera& camera, const Vector4 (&planes)[6
         const auto& materials = r->sharedMaterials;
         const Matrix4& model = r->transform().localToWorldMatrix();
         for (int s = 0; s < static_cast<int>(gpu->subMeshes.size()); ++s) {
+            if (gpu->subMeshes[s].count == 0) continue;
             const Material* m =
                 materials.empty() ? nullptr : materials[std::min<std::size_t>(s, materials.size() - 1)].get();
             if (!m) m = defaultMaterial.get();
+            if (!Blended(*m) && Lit(*m) && AddInRoomPieces(*r, s, *m, bounds, eye, planes)) continue;
             gl::SurfaceDraw d{gpu, s, m, model, bounds, m->renderQueue(), glm::length(bounds.center - eye)};
-            if (gpu->subMeshes[s].count > 0) (Blended(*m) ? transparent : opaque).push_back(d);
+            (Blended(*m) ? transparent : opaque).push_back(d);
         }
     }
     // Terrains and their trees, in the terrain's own plain materials.
@@ -231,6 +233,25 @@ void GlRenderer::Impl::CollectSurfaces(Camera& camera, const Vector4 (&planes)[6
                      [](const gl::SurfaceDraw& a, const gl::SurfaceDraw& b) {
                          return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
                      });
+}
+
+bool GlRenderer::Impl::AddInRoomPieces(const MeshRenderer& renderer, int subMesh, const Material& material,
+                                       const Bounds& bounds, Vector3 eye, const Vector4 (&planes)[6]) {
+    std::vector<Bounds> rooms = gl::RoomsThrough(lights, bounds);
+    if (rooms.empty()) return false;
+    const auto& mesh = renderer.GetComponent<MeshFilter>()->sharedMesh;
+    const gl::RoomSplitCache::Pieces* pieces =
+        roomSplits.Get(&renderer, subMesh, mesh, renderer.transform().localToWorldMatrix(),
+                       renderer.gameObject().isStatic, std::move(rooms), frameNumber);
+    const gl::GpuMesh* gpu = pieces ? meshes.Get(pieces->mesh, frameNumber) : nullptr;
+    if (!gpu) return false;
+    for (int i = 0; i < static_cast<int>(gpu->subMeshes.size()); ++i) {
+        const Bounds& b = pieces->bounds[i];
+        if (gpu->subMeshes[i].count > 0 && Visible(planes, b))
+            opaque.push_back(
+                {gpu, i, &material, Matrix4(1), b, material.renderQueue(), glm::length(b.center - eye)});
+    }
+    return true;
 }
 
 gl::SurfaceProgram* GlRenderer::Impl::Surface(const gl::SurfaceVariant& variant) {
@@ -289,11 +310,12 @@ void GlRenderer::Impl::DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, b
                              [&](int a, int b) { return lights[a].type < lights[b].type; });
             for (int i : picked) {
                 const gl::SceneLight& l = lights[i];
-                // Lower case: confined to a room, tested per pixel.
+                // Lower case: confined to a room the draw runs out of, tested per pixel.
                 const char kind = l.type == LightType::Directional ? 'D'
                                   : l.type == LightType::Point     ? 'P'
                                                                    : 'S';
-                variant.lights += l.confined ? static_cast<char>(kind - 'A' + 'a') : kind;
+                const bool perPixel = l.confined && !gl::WhollyInRoom(l, d.bounds);
+                variant.lights += perPixel ? static_cast<char>(kind - 'A' + 'a') : kind;
             }
         }
         gl::SurfaceProgram* wanted = Surface(variant);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vector_relational.hpp>
 #include <limits>
 
 namespace hh::gl {
@@ -27,7 +28,55 @@ bool ConeReaches(const SceneLight& light, const Bounds& box) {
     return angle - std::asin(std::min(radius / distance, 1.0f)) <= half;
 }
 
+// The room a confined light shines in, margin included.
+Bounds LitRoom(const SceneLight& light) {
+    return {light.room.center, light.room.extents + Vector3(kRoomMargin)};
+}
+
+// Whether a box reaches into a confined light's room. A box that only touches one of its faces
+// (within rounding) stays out: a piece cut along that face lies on the other side.
+bool MeetsRoom(const SceneLight& light, const Bounds& box) {
+    constexpr float kTouch = 1e-3f;
+    const Bounds room = LitRoom(light);
+    const Vector3 d = glm::abs(box.center - room.center);
+    const Vector3 e = box.extents + room.extents;
+    for (int axis = 0; axis < 3; ++axis) {
+        // Lying flat within the face itself still counts as inside.
+        const float slack = box.extents[axis] > kTouch ? kTouch : 0.0f;
+        if (d[axis] > e[axis] - slack) return false;
+    }
+    return true;
+}
+
+// Whether a point or spot light can reach a box at all, its room aside.
+bool Reaches(const SceneLight& light, const Bounds& box) {
+    if (light.type == LightType::Directional) return true;
+    if (DistanceToBox(box, light.position) >= light.range) return false;
+    return light.type != LightType::Spot || ConeReaches(light, box);
+}
+
 }  // namespace
+
+bool WhollyInRoom(const SceneLight& light, const Bounds& box) {
+    if (!light.confined) return false;
+    // A box cut along the room's faces ends on them, give or take rounding.
+    constexpr float kSlack = 1e-3f;
+    const Bounds room = LitRoom(light);
+    return glm::all(glm::greaterThanEqual(box.min(), room.min() - kSlack)) &&
+           glm::all(glm::lessThanEqual(box.max(), room.max() + kSlack));
+}
+
+std::vector<Bounds> RoomsThrough(const std::vector<SceneLight>& lights, const Bounds& box) {
+    std::vector<Bounds> rooms;
+    for (const SceneLight& l : lights) {
+        if (!l.confined || !MeetsRoom(l, box) || WhollyInRoom(l, box) || !Reaches(l, box)) continue;
+        const Bounds room = LitRoom(l);
+        // Lamps that share a room cut along the same faces.
+        auto same = [&](const Bounds& b) { return b.center == room.center && b.extents == room.extents; };
+        if (std::none_of(rooms.begin(), rooms.end(), same)) rooms.push_back(room);
+    }
+    return rooms;
+}
 
 float RangeAttenuation(float distance, float range) {
     if (range <= 0) return 0;
@@ -51,10 +100,9 @@ std::vector<int> PickLights(const std::vector<SceneLight>& lights, const Bounds&
             candidates.push_back({i, std::numeric_limits<float>::infinity()});
             continue;
         }
+        if (!Reaches(l, box)) continue;
         float distance = DistanceToBox(box, l.position);
-        if (distance >= l.range) continue;
-        if (l.type == LightType::Spot && !ConeReaches(l, box)) continue;
-        if (l.confined && !l.room.Intersects(box)) continue;
+        if (l.confined && !MeetsRoom(l, box)) continue;
         candidates.push_back({i, brightness * RangeAttenuation(distance, l.range)});
     }
     std::stable_sort(candidates.begin(), candidates.end(),

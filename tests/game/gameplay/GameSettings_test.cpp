@@ -3,11 +3,17 @@
 #include "game/gameplay/GameSettings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Cursor.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "kits/fps/MouseLook.h"
@@ -59,7 +65,9 @@ TEST_F(GameSettingsTest, TheStoredSettingsTakeEffectWhenTheSceneStarts) {
     Prefs::SetInt(GameSettings::kKeyMusicVolume, 0);
     Prefs::SetInt(GameSettings::kKeyMouseSensitivity, 150);
     Prefs::SetInt(GameSettings::kKeyInvertLook, 1);
+    Prefs::SetInt(GameSettings::kKeyRenderScale, 70);
     Load();
+    EXPECT_FLOAT_EQ(Screen::renderScale(), 0.7f);
     EXPECT_FLOAT_EQ(world.runtime().Get<AudioSystem>().masterVolume, 0.4f);
     EXPECT_FLOAT_EQ(At("SoundManager").GetComponent<AudioSource>()->mixVolume, 0);
     EXPECT_FLOAT_EQ(At("SoundManager").GetComponent<AudioSource>()->volume, 0.55f)
@@ -76,10 +84,9 @@ TEST_F(GameSettingsTest, StoredValuesOutOfRangeAreBroughtBackAndStored) {
         int stored, used;
     };
     const Case cases[] = {
-        {GameSettings::kKeyMasterVolume, 250, 100},
-        {GameSettings::kKeyMusicVolume, -5, 0},
-        {GameSettings::kKeyMouseSensitivity, 0, 25},
-        {GameSettings::kKeyInvertLook, 7, 1},
+        {GameSettings::kKeyMasterVolume, 250, 100},  {GameSettings::kKeyMusicVolume, -5, 0},
+        {GameSettings::kKeyMouseSensitivity, 0, 25}, {GameSettings::kKeyInvertLook, 7, 1},
+        {GameSettings::kKeyRenderScale, 20, 50},
     };
     for (const Case& c : cases) Prefs::SetInt(c.key, c.stored);
     Load();
@@ -115,8 +122,51 @@ TEST_F(GameSettingsTest, ThePanelsButtonsStepEachSettingWithinItsRangeAndStoreIt
     EXPECT_EQ(Prefs::GetInt(GameSettings::kKeyShowControlsHelp), 0);
     EXPECT_EQ(Text(kBox + "ShowHelp/Value/Label"), "Off");
 
+    EXPECT_EQ(Text(kBox + "RenderScale/Value"), "100 %");
+    Press(kBox + "RenderScale/Down");
+    EXPECT_EQ(Prefs::GetInt(GameSettings::kKeyRenderScale), 90);
+    EXPECT_EQ(Text(kBox + "RenderScale/Value"), "90 %");
+    EXPECT_FLOAT_EQ(Screen::renderScale(), 0.9f);
+
     Press(kBox + "BackButton");
     EXPECT_FALSE(At("UI/Settings/SettingsPanel").activeSelf());
+}
+
+// A build for phones starts the render scale lower through content/build.json; what the player
+// has chosen still wins.
+TEST(GameSettingsBuildTest, TheBuildSettingsGiveTheRenderScalesDefault) {
+    struct Case {
+        const char* name;
+        const char* graphics;
+        int used;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"none", "{}", 100, nullptr},
+        {"a phone's", R"({"renderScale": 70})", 70, nullptr},
+        {"too low", R"({"renderScale": 20})", 50,
+         "GameSettings: the build setting graphics/renderScale 20 is out of range, using 50"},
+        {"not a number", R"({"renderScale": "half"})", 100,
+         "GameSettings: the build setting graphics/renderScale is not a number, using 100"},
+    };
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hh-settings-build-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "build.json")
+            << R"({"scenes": [], "settings": {"graphics": )" << c.graphics << "}}";
+        test::World world;
+        std::string error;
+        ASSERT_TRUE(world.runtime().Get<SceneManager>().Configure(dir.string(), error)) << error;
+        EXPECT_EQ(GameSettings::DefaultOf(GameSettings::kRenderScale), c.used);
+        if (c.logged) {
+            EXPECT_TRUE(world.LogHas(c.logged)) << ::testing::PrintToString(world.TakeLog());
+        }
+        Prefs::SetInt(GameSettings::kKeyRenderScale, 80);
+        EXPECT_EQ(GameSettings::Read(GameSettings::kRenderScale), 80);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GameSettingsTest, AtADeskTheControlsHelpIsOfferedAtTheStartUntilClosedOnce) {

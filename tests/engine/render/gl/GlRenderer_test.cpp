@@ -65,6 +65,35 @@ TEST_F(RendererTest, AnUnlitRedBoxShowsInTheMiddleOverTheBackground) {
     EXPECT_NEAR(RedRowsThroughTheMiddle(shot), 180 / (2 * 4.5 * std::tan(glm::radians(30.0f))), 2);
 }
 
+// Below full render scale the world is drawn smaller and stretched to the whole frame, the same
+// shape; the interface is drawn over it at full size, a thin line as sharp as ever.
+TEST_F(RendererTest, TheRenderScaleDrawsTheWorldSmallerAndTheInterfaceAtFullSize) {
+    std::vector<int> greenColumns[2];
+    for (int i = 0; i < 2; ++i) {
+        const float scale = i == 0 ? 1.0f : 0.5f;
+        SCOPED_TRACE(scale);
+        GlScene scene;
+        scene.AddCamera();
+        scene.AddBox("Box", {0, 0, 0}, GlScene::MakeMaterial("Unlit/Color", kRed));
+        scene.AddPanel("Line", scene.AddCanvas(), {160, 0, 8, 720}, kGreen);
+        Screen::SetRenderScale(scale);
+        Picture shot = scene.Shoot();
+        ASSERT_EQ(shot.width(), 320);
+        EXPECT_TRUE(Near(shot.Mean(kCentre), kRed)) << Describe(shot.Mean(kCentre));
+        EXPECT_NEAR(RedRowsThroughTheMiddle(shot), 180 / (2 * 4.5 * std::tan(glm::radians(30.0f))), 2);
+        for (int x = 0; x < shot.width(); ++x)
+            if (Near(shot.At(x, 90), kGreen, 0.1f)) greenColumns[i].push_back(x);
+    }
+    EXPECT_FALSE(greenColumns[0].empty());
+    EXPECT_EQ(greenColumns[0], greenColumns[1]) << "the interface is drawn at full size whatever the scale";
+    test::World world;
+    for (float given : {0.0f, 2.0f, std::nanf("")}) {
+        Screen::SetRenderScale(given);
+        EXPECT_GE(Screen::renderScale(), Screen::kMinRenderScale);
+        EXPECT_LE(Screen::renderScale(), 1);
+    }
+}
+
 TEST_F(RendererTest, TheFieldOfViewScalesTheView) {
     for (float fov : {30.0f, 60.0f, 90.0f}) {
         SCOPED_TRACE(fov);
@@ -242,6 +271,52 @@ TEST_F(RendererTest, ALightConfinedToARoomLightsNothingOutsideIt) {
             EXPECT_GT(right, 0.2f);
         else
             EXPECT_LT(right, 0.01f);
+    }
+}
+
+// A wall through two rooms, each with its own lamp, is drawn in pieces cut along the rooms once
+// it is known not to move; the pieces must look as the whole wall tested per pixel does, mirrored
+// or not.
+TEST_F(RendererTest, ASurfaceThroughTwoRoomsLooksTheSameDrawnInPieces) {
+    for (float mirror : {1.0f, -1.0f}) {
+        SCOPED_TRACE(mirror < 0 ? "mirrored" : "plain");
+        GlScene scene;
+        scene.AddCamera();
+        RenderSettings::Current().ambientLight = {0.05f, 0.05f, 0.05f, 1};
+        auto plaster = GlScene::MakeMaterial("Standard", {1, 1, 1, 1});
+        plaster->SetFloat("_Glossiness", 0.4f);
+        SceneObject& wall = scene.AddPlane("Wall", {0, 0, 5}, {-90, 0, 0}, plaster);
+        wall.transform().SetLocalScale({3 * mirror, 3, 3});
+        const struct {
+            const char* name;
+            float x;
+            Color color;
+        } lamps[] = {{"West", -2, kRed}, {"East", 2, kGreen}};
+        for (const auto& l : lamps) {
+            SceneObject& lamp = scene.world.Create(l.name);
+            lamp.transform().SetPosition({l.x, 0.5f, 3});
+            auto& light = scene.world.Add<Light>(lamp);
+            light.lightType = LightType::Point;
+            light.range = 8;
+            light.color = l.color;
+            // The rooms meet at x = 0, the middle of the view.
+            light.roomCenter = {l.x * 2.5f, 0, 5};
+            light.roomSize = {10, 10, 10};
+        }
+        Picture whole = scene.Shoot();
+        wall.isStatic = true;
+        Picture pieces = scene.Shoot();
+        ASSERT_EQ(whole.width(), pieces.width());
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += Near(whole.At(x, y), pieces.At(x, y), 0.01f) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        const Color west = pieces.Mean({120, 80, 20, 20}), east = pieces.Mean({180, 80, 20, 20});
+        EXPECT_GT(west.r, 0.2f);
+        EXPECT_LT(west.g, 0.1f) << Describe(west);
+        EXPECT_GT(east.g, 0.2f);
+        EXPECT_LT(east.r, 0.1f) << Describe(east);
     }
 }
 

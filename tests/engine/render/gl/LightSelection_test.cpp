@@ -76,6 +76,48 @@ TEST(PickLights, KeepsTheBrightestWhenMoreReachThanADrawTakes) {
     EXPECT_EQ(PickLights(lights, kBox, 3), (std::vector<int>{0, 1, 2}));
 }
 
+TEST(PickLights, LeavesOutTheLampOfARoomTheBoxOnlyTouches) {
+    // The room, margin included, ends half a millimetre inside the box: as far as a piece cut
+    // along its face reaches past it by rounding.
+    SceneLight lamp = InRoom(Point({-2, 0, 0}), {-2.5195f, 0, 0}, {4, 3, 4});
+    EXPECT_EQ(PickLights({lamp}, kBox), (std::vector<int>{}));
+    // A flat box lying in the face is lit, as the per-pixel test lights it.
+    const Bounds flat{{-0.5f, 0, 0}, {0, 0.5f, 0.5f}};
+    EXPECT_EQ(PickLights({lamp}, flat), (std::vector<int>{0}));
+}
+
+TEST(RoomsThrough, NamesTheRoomsADrawWouldTestPerPixel) {
+    struct Case {
+        const char* name;
+        SceneLight light;
+        bool wholly;
+        int rooms;
+    };
+    const Case cases[] = {
+        {"a lamp without a room", Point({1, 0, 0}), false, 0},
+        {"a room holding the box", InRoom(Point({1, 0, 0}), {0, 0, 0}, {4, 4, 4}), true, 0},
+        // The margin counts: a box on the room's wall is in it.
+        {"a room just holding the box", InRoom(Point({0, 0, 0}), {0, 0, 0}, {0.98f, 0.98f, 0.98f}), true, 0},
+        {"a room through the box", InRoom(Point({1, 0, 0}), {2, 0, 0}, {4, 4, 4}), false, 1},
+        {"a room through the box, its lamp out of range", InRoom(Point({9, 0, 0}, 3), {2, 0, 0}, {4, 4, 4}),
+         false, 0},
+        {"a room beside the box", InRoom(Point({3, 0, 0}), {4, 0, 0}, {4, 4, 4}), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WhollyInRoom(c.light, kBox), c.wholly);
+        std::vector<Bounds> rooms = RoomsThrough({c.light}, kBox);
+        ASSERT_EQ(static_cast<int>(rooms.size()), c.rooms);
+        if (!rooms.empty()) {
+            EXPECT_NEAR(rooms[0].min().x, -kRoomMargin, 1e-5f);
+        }
+    }
+    // Two lamps of one room cut along its faces once.
+    SceneLight a = InRoom(Point({1, 0, 0}), {2, 0, 0}, {4, 4, 4});
+    SceneLight b = InRoom(Point({3, 0, 0}), {2, 0, 0}, {4, 4, 4});
+    EXPECT_EQ(RoomsThrough({a, b}, kBox).size(), 1u);
+}
+
 TEST(RangeAttenuation, FallsFromFullAtTheLightToNothingAtItsRange) {
     EXPECT_FLOAT_EQ(RangeAttenuation(0, 10), 1);
     EXPECT_NEAR(RangeAttenuation(5, 10), 0.316f, 0.001f);
