@@ -20,8 +20,13 @@ void Transform::Describe(TypeInfo<Transform>& t) {
 }
 
 void Transform::MarkMoved() {
+    worldDirty_ = true;
+    hasChanged = true;
+    ++poseVersion_;
+    // Most moved transforms are leaves (a player, a door, an agent): no list for them.
+    if (children_.empty()) return;
     // Iterative so that deep hierarchies cannot overflow the stack.
-    std::vector<Transform*> stack{this};
+    std::vector<Transform*> stack(children_.begin(), children_.end());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

@@ -31,18 +31,24 @@ Vector3 VelocityOf(const ColliderEntry& e) {
     return Vector3(0);
 }
 
-// Calls `call` on every component of `object` while it stays active, each under the runtime's guard.
+using Hears = bool (Component::*)() const;
+
+bool AnyHears(const SceneObject* object, Hears hears) {
+    if (!object) return false;
+    const auto& components = object->components();
+    return std::any_of(components.begin(), components.end(), [&](const auto& c) { return (*c.*hears)(); });
+}
+
+// Calls `call` on every component of `object` that `hears` while the object stays active, each
+// under the runtime's guard.
 template <class F>
-void ForEachComponent(Runtime& runtime, SceneObject* object, const char* hook, F&& call) {
+void ForEachComponent(Runtime& runtime, SceneObject* object, const char* hook, Hears hears, F&& call) {
     if (!object || !object->activeInHierarchy()) return;
     // Most objects a trigger meets (walls, floors) have nobody listening.
-    const auto& components = object->components();
-    if (std::none_of(components.begin(), components.end(),
-                     [](const auto& c) { return c->hearsPhysicsEvents(); }))
-        return;
+    if (!AnyHears(object, hears)) return;
     std::vector<Ref<Component>> targets;
-    for (const auto& c : components)
-        if (c->hearsPhysicsEvents()) targets.emplace_back(c.get());
+    for (const auto& c : object->components())
+        if ((*c.*hears)()) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (!c || c->destroyPending()) continue;
@@ -90,6 +96,17 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+
+// Whether a component on either side of a trigger pair overrides OnTriggerStay: the doors' triggers
+// rest against the walls of their doorways, and nobody on either side wants to hear it each step.
+bool HearsStay(const PairState& pair) {
+    const Collider* a = pair.a.Get();
+    const Collider* b = pair.b.Get();
+    return (a && AnyHears(&a->gameObject(), &Component::hearsTriggerStay)) ||
+           (b && AnyHears(&b->gameObject(), &Component::hearsTriggerStay)) ||
+           AnyHears(pair.bodyObjectA.Get(), &Component::hearsTriggerStay) ||
+           AnyHears(pair.bodyObjectB.Get(), &Component::hearsTriggerStay);
+}
 
 int CompoundRevision(const btCollisionObject* o) {
     if (o->getUserIndex() != kObjectBody) return 0;
@@ -205,8 +222,10 @@ void PhysicsWorldImpl::SendTrigger(void (Component::*hook)(Collider&), const cha
     Ref<Collider> otherRef = toA ? pair.b : pair.a;
     if (!self || !otherRef) return;
     SceneObject* bodyObject = (toA ? pair.bodyObjectA : pair.bodyObjectB).Get();
+    const Hears hears =
+        hook == &Component::OnTriggerStay ? &Component::hearsTriggerStay : &Component::hearsPhysicsEvents;
     for (SceneObject* o : {&self->gameObject(), bodyObject}) {
-        ForEachComponent(runtime, o, name, [&](Component& c) {
+        ForEachComponent(runtime, o, name, hears, [&](Component& c) {
             if (Collider* other = otherRef.Get()) (c.*hook)(*other);
         });
     }
@@ -217,21 +236,19 @@ void PhysicsWorldImpl::SendCollision(const PairState& pair, bool toA, const Coll
     if (!self || !(toA ? pair.b : pair.a)) return;
     SceneObject* bodyObject = (toA ? pair.bodyObjectA : pair.bodyObjectB).Get();
     for (SceneObject* o : {&self->gameObject(), bodyObject})
-        ForEachComponent(runtime, o, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(info); });
+        ForEachComponent(runtime, o, "OnCollisionEnter", &Component::hearsPhysicsEvents,
+                         [&](Component& c) { c.OnCollisionEnter(info); });
 }
 
 void PhysicsWorldImpl::CollectAndSendEvents() {
     // 1. Gather this step's touching pairs: trigger overlaps, then solid contacts from the
-    // simulation's contact manifolds.
-    struct Touch {
-        ColliderEntry* a = nullptr;  // the smaller id
-        ColliderEntry* b = nullptr;
-        bool trigger = false;
-        std::vector<ContactPoint> contacts;  // as seen from a
-    };
-    std::map<std::uint64_t, Touch> touching;
+    // simulation's contact manifolds; then sorted by pair, each pair's findings in the order found.
+    std::vector<StepTouch>& touches = stepTouches;
+    touches.clear();
     ForEachTriggerTouch([&](ColliderEntry* e0, ColliderEntry* e1) {
-        Touch& t = touching[KeyOf(e0->id, e1->id)];
+        StepTouch& t = touches.emplace_back();
+        t.key = KeyOf(e0->id, e1->id);
+        t.order = static_cast<int>(touches.size());
         t.a = e0->id < e1->id ? e0 : e1;
         t.b = e0->id < e1->id ? e1 : e0;
         t.trigger = true;
@@ -248,22 +265,26 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
             ColliderEntry* e0 = EntryOf(o0, pt.m_index0);
             ColliderEntry* e1 = EntryOf(o1, pt.m_index1);
             if (!MayReport(e0, e1)) continue;
-            Touch& t = touching[KeyOf(e0->id, e1->id)];
+            StepTouch& t = touches.emplace_back();
+            t.key = KeyOf(e0->id, e1->id);
+            t.order = static_cast<int>(touches.size());
             const bool swapped = e0->id > e1->id;
             t.a = swapped ? e1 : e0;
             t.b = swapped ? e0 : e1;
             // Bullet's normal points from body 1 towards body 0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swapped) normal = -normal;
-            ContactPoint c;
+            ContactPoint& c = t.contact;
             c.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             c.normal = normal;
             c.separation = pt.getDistance();
             c.thisCollider = t.a->collider;
             c.otherCollider = t.b->collider;
-            t.contacts.push_back(c);
         }
     }
+    std::sort(touches.begin(), touches.end(), [](const StepTouch& x, const StepTouch& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
 
     // 2. Compare with the pairs known so far.
     enum class Kind { Exit, Enter, Stay, Contact };
@@ -274,11 +295,17 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         Collision forA, forB;
     };
     std::vector<Event> events;
-    for (auto& [key, t] : touching) {
+    for (std::size_t first = 0, last = 0; first < touches.size(); first = last) {
+        // The findings of one pair: [first, last).
+        const std::uint64_t key = touches[first].key;
+        bool trigger = false;
+        for (last = first; last < touches.size() && touches[last].key == key; ++last)
+            trigger = trigger || touches[last].trigger;
+        const StepTouch& t = touches[first];
         auto it = pairs.find(key);
         if (it != pairs.end()) {
             it->second.lastStep = stepCount;
-            if (t.trigger) events.push_back({Kind::Stay, key, it->second, {}, {}});
+            if (trigger && HearsStay(it->second)) events.push_back({Kind::Stay, key, it->second, {}, {}});
             continue;
         }
         PairState p;
@@ -288,10 +315,10 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         p.bodyObjectB = BodyObjectOf(*t.b);
         p.idA = t.a->id;
         p.idB = t.b->id;
-        p.trigger = t.trigger;
+        p.trigger = trigger;
         p.lastStep = stepCount;
         pairs.emplace(key, p);
-        if (t.trigger) {
+        if (trigger) {
             events.push_back({Kind::Enter, key, p, {}, {}});
             continue;
         }
@@ -307,8 +334,9 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         const Vector3 relative = VelocityOf(*t.a) - VelocityOf(*t.b);
         e.forA.relativeVelocity = relative;
         e.forB.relativeVelocity = -relative;
-        e.forA.contacts = t.contacts;
-        for (ContactPoint c : t.contacts) {
+        for (std::size_t k = first; k < last; ++k)
+            if (!touches[k].trigger) e.forA.contacts.push_back(touches[k].contact);
+        for (ContactPoint c : e.forA.contacts) {
             c.normal = -c.normal;
             std::swap(c.thisCollider, c.otherCollider);
             e.forB.contacts.push_back(c);

@@ -121,6 +121,17 @@ struct TriggerPairMemo {
     [[nodiscard]] bool Same(const TriggerPairMemo& now) const;
 };
 
+// One step's finding that two colliders touch: a trigger overlap, or one point of a solid contact
+// (as seen from `a`), in the order found.
+struct StepTouch {
+    std::uint64_t key = 0;
+    int order = 0;
+    ColliderEntry* a = nullptr;  // the smaller id
+    ColliderEntry* b = nullptr;
+    bool trigger = false;
+    ContactPoint contact;
+};
+
 // Trigger and contact pairs between two registered colliders, keyed by their ids.
 struct PairState {
     Ref<Collider> a, b;  // a has the smaller id
@@ -207,6 +218,7 @@ struct PhysicsWorldImpl {
     // Trigger pairs of the last step by their proxies' ids (sorted), and the step before's while
     // collecting; two vectors swapped each step, so that steady play allocates nothing.
     std::vector<std::pair<std::uint64_t, TriggerPairMemo>> triggerMemo, triggerMemoBefore;
+    std::vector<StepTouch> stepTouches;  // kept between steps for its capacity
 };
 
 // Leaves trigger pairs out of Bullet's narrow phase (ContactEvents.cpp).
