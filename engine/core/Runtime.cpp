@@ -86,6 +86,8 @@ SceneObject& Runtime::CreateObjectIn(Scene& scene, std::string name, SceneObject
     transform->object_ = &o;
     transform->transform_ = transform.get();
     transform->type_ = &TypeRegistry::Instance().Get<Transform>();
+    // Its hooks too: without them every object would seem to listen for trigger and contact hooks.
+    transform->hooks_ = transform->type_->hooks;
     o.transform_ = transform.get();
     o.components_.push_back(std::move(transform));
     if (parent) {
