@@ -31,12 +31,18 @@ Vector3 VelocityOf(const ColliderEntry& e) {
     return Vector3(0);
 }
 
-using Hears = bool (Component::*)() const;
+// Which hooks a delivery is for: OnTriggerStay, or any of the trigger and contact hooks.
+enum class Hears { Stay, Any };
+
+bool Listens(const Component& c, Hears hears) {
+    return hears == Hears::Stay ? c.hearsTriggerStay() : c.hearsPhysicsEvents();
+}
 
 bool AnyHears(const SceneObject* object, Hears hears) {
     if (!object) return false;
-    const auto& components = object->components();
-    return std::any_of(components.begin(), components.end(), [&](const auto& c) { return (*c.*hears)(); });
+    for (const auto& c : object->components())
+        if (Listens(*c, hears)) return true;
+    return false;
 }
 
 // Calls `call` on every component of `object` that `hears` while the object stays active, each
@@ -48,7 +54,7 @@ void ForEachComponent(Runtime& runtime, SceneObject* object, const char* hook, H
     if (!AnyHears(object, hears)) return;
     std::vector<Ref<Component>> targets;
     for (const auto& c : object->components())
-        if ((*c.*hears)()) targets.emplace_back(c.get());
+        if (Listens(*c, hears)) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (!c || c->destroyPending()) continue;
@@ -102,10 +108,8 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
 bool HearsStay(const PairState& pair) {
     const Collider* a = pair.a.Get();
     const Collider* b = pair.b.Get();
-    return (a && AnyHears(&a->gameObject(), &Component::hearsTriggerStay)) ||
-           (b && AnyHears(&b->gameObject(), &Component::hearsTriggerStay)) ||
-           AnyHears(pair.bodyObjectA.Get(), &Component::hearsTriggerStay) ||
-           AnyHears(pair.bodyObjectB.Get(), &Component::hearsTriggerStay);
+    return (a && AnyHears(&a->gameObject(), Hears::Stay)) || (b && AnyHears(&b->gameObject(), Hears::Stay)) ||
+           AnyHears(pair.bodyObjectA.Get(), Hears::Stay) || AnyHears(pair.bodyObjectB.Get(), Hears::Stay);
 }
 
 int CompoundRevision(const btCollisionObject* o) {
@@ -135,9 +139,12 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
     std::vector<std::pair<ColliderEntry*, btTransform>> side0, side1;
     std::vector<closed_form::Solid> solids1;
     btBroadphasePairArray& overlapping = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    // Only this step's pairs are remembered for the next.
+    // Only this step's pairs are remembered for the next, in the order met. The broadphase keeps
+    // its pairs in much the same order from step to step, so each is looked for first just after
+    // the one found before it.
     std::swap(triggerMemo, triggerMemoBefore);
     triggerMemo.clear();
+    std::size_t hint = 0;
     for (int i = 0; i < overlapping.size(); ++i) {
         const btBroadphaseProxy* p0 = overlapping[i].m_pProxy0;
         const btBroadphaseProxy* p1 = overlapping[i].m_pProxy1;
@@ -155,9 +162,16 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
         const std::uint64_t key =
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p0->m_uniqueId)) << 32) |
             static_cast<std::uint32_t>(p1->m_uniqueId);
-        auto it = std::lower_bound(triggerMemoBefore.begin(), triggerMemoBefore.end(), key,
-                                   [](const auto& entry, std::uint64_t k) { return entry.first < k; });
-        if (it != triggerMemoBefore.end() && it->first == key && it->second.Same(memo)) {
+        auto it = triggerMemoBefore.end();
+        if (hint < triggerMemoBefore.size() && triggerMemoBefore[hint].first == key) {
+            it = triggerMemoBefore.begin() + static_cast<std::ptrdiff_t>(hint);
+        } else {
+            it = std::find_if(triggerMemoBefore.begin(), triggerMemoBefore.end(),
+                              [key](const auto& entry) { return entry.first == key; });
+        }
+        if (it != triggerMemoBefore.end())
+            hint = static_cast<std::size_t>(it - triggerMemoBefore.begin()) + 1;
+        if (it != triggerMemoBefore.end() && it->second.Same(memo)) {
             for (auto& [e0, e1] : it->second.touching) touch(e0, e1);
             triggerMemo.emplace_back(key, std::move(it->second));
             continue;
@@ -189,8 +203,6 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
         for (auto& [e0, e1] : memo.touching) touch(e0, e1);
         triggerMemo.emplace_back(key, std::move(memo));
     }
-    std::sort(triggerMemo.begin(), triggerMemo.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 ColliderEntry* PhysicsWorldImpl::EntryOf(const btCollisionObject* object, int childIndex) const {
@@ -222,8 +234,7 @@ void PhysicsWorldImpl::SendTrigger(void (Component::*hook)(Collider&), const cha
     Ref<Collider> otherRef = toA ? pair.b : pair.a;
     if (!self || !otherRef) return;
     SceneObject* bodyObject = (toA ? pair.bodyObjectA : pair.bodyObjectB).Get();
-    const Hears hears =
-        hook == &Component::OnTriggerStay ? &Component::hearsTriggerStay : &Component::hearsPhysicsEvents;
+    const Hears hears = hook == &Component::OnTriggerStay ? Hears::Stay : Hears::Any;
     for (SceneObject* o : {&self->gameObject(), bodyObject}) {
         ForEachComponent(runtime, o, name, hears, [&](Component& c) {
             if (Collider* other = otherRef.Get()) (c.*hook)(*other);
@@ -236,7 +247,7 @@ void PhysicsWorldImpl::SendCollision(const PairState& pair, bool toA, const Coll
     if (!self || !(toA ? pair.b : pair.a)) return;
     SceneObject* bodyObject = (toA ? pair.bodyObjectA : pair.bodyObjectB).Get();
     for (SceneObject* o : {&self->gameObject(), bodyObject})
-        ForEachComponent(runtime, o, "OnCollisionEnter", &Component::hearsPhysicsEvents,
+        ForEachComponent(runtime, o, "OnCollisionEnter", Hears::Any,
                          [&](Component& c) { c.OnCollisionEnter(info); });
 }
 
