@@ -118,7 +118,9 @@ struct MoverCandidate {
 // What a trigger pair of simulation objects was found touching, and where the two stood then.
 struct TriggerPairMemo {
     btTransform frame0, frame1;
-    int revision0 = 0, revision1 = 0;  // of their compounds, for bodies
+    // Of their compounds, for bodies. Wide so that each is written and read whole: two ints written
+    // apart and compared as one word stall the comparison of every pair every step.
+    std::int64_t revision0 = 0, revision1 = 0;
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
     [[nodiscard]] bool Same(const TriggerPairMemo& now) const;
 };
