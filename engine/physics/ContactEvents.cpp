@@ -120,9 +120,9 @@ int CompoundRevision(const btCollisionObject* o) {
 
 }  // namespace
 
-bool TriggerPairMemo::Same(const TriggerPairMemo& now) const {
-    return revision0 == now.revision0 && revision1 == now.revision1 && frame0 == now.frame0 &&
-           frame1 == now.frame1;
+bool TriggerPairMemo::Same(const btTransform& f0, const btTransform& f1, std::int64_t r0,
+                           std::int64_t r1) const {
+    return revision0 == r0 && revision1 == r1 && frame0 == f0 && frame1 == f1;
 }
 
 void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -154,11 +154,9 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
 
         // The same two objects where they were: the same answer. A shape built again is a new
         // object with a new proxy, and a compound's children moving bump its revision.
-        TriggerPairMemo memo;
-        memo.frame0 = o0->getWorldTransform();
-        memo.frame1 = o1->getWorldTransform();
-        memo.revision0 = CompoundRevision(o0);
-        memo.revision1 = CompoundRevision(o1);
+        const btTransform& f0 = o0->getWorldTransform();
+        const btTransform& f1 = o1->getWorldTransform();
+        const std::int64_t r0 = CompoundRevision(o0), r1 = CompoundRevision(o1);
         const std::uint64_t key =
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p0->m_uniqueId)) << 32) |
             static_cast<std::uint32_t>(p1->m_uniqueId);
@@ -171,11 +169,16 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
         }
         if (it != triggerMemoBefore.end())
             hint = static_cast<std::size_t>(it - triggerMemoBefore.begin()) + 1;
-        if (it != triggerMemoBefore.end() && it->second.Same(memo)) {
+        if (it != triggerMemoBefore.end() && it->second.Same(f0, f1, r0, r1)) {
             for (auto& [e0, e1] : it->second.touching) touch(e0, e1);
             triggerMemo.emplace_back(key, std::move(it->second));
             continue;
         }
+        TriggerPairMemo memo;
+        memo.frame0 = f0;
+        memo.frame1 = f1;
+        memo.revision0 = r0;
+        memo.revision1 = r1;
 
         CollidersOf(o0, side0);
         CollidersOf(o1, side1);

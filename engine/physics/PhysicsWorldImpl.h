@@ -122,7 +122,9 @@ struct TriggerPairMemo {
     // apart and compared as one word stall the comparison of every pair every step.
     std::int64_t revision0 = 0, revision1 = 0;
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
-    [[nodiscard]] bool Same(const TriggerPairMemo& now) const;
+    // Whether the two objects stand where they stood, with the same compounds.
+    [[nodiscard]] bool Same(const btTransform& f0, const btTransform& f1, std::int64_t r0,
+                            std::int64_t r1) const;
 };
 
 // One step's finding that two colliders touch: a trigger overlap, or one point of a solid contact
