@@ -8,10 +8,6 @@ namespace hh {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
-
 const std::string& Component::TypeName() const {
     return type_->name;
 }

@@ -56,7 +56,7 @@ public:
     virtual void OnDestroy() {}
 
     [[nodiscard]] SceneObject& gameObject() const { return *object_; }
-    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] Transform& transform() const { return *transform_; }
     [[nodiscard]] const TypeRecord& type() const { return *type_; }
     [[nodiscard]] const std::string& TypeName() const;
 
@@ -68,6 +68,8 @@ public:
     [[nodiscard]] bool destroyPending() const { return destroyPending_; }
     // Whether its type may override a trigger or contact hook.
     [[nodiscard]] bool hearsPhysicsEvents() const;
+    // Whether its type may override OnTriggerStay.
+    [[nodiscard]] bool hearsTriggerStay() const;
 
     // Components of the same object.
     template <class T>
@@ -95,6 +97,7 @@ private:
     friend class RoutineScheduler;
 
     SceneObject* object_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, asked for in the steps' inner loops
     const TypeRecord* type_ = nullptr;
     std::uint32_t hooks_ = 0;
     bool enabled_ = true;
@@ -117,6 +120,9 @@ enum HookBits : std::uint32_t {
     // Not a per-frame list: the type overrides none of the trigger and contact hooks, so the
     // physics world need not call them. Unset (the safe side) for a type of unknown hooks.
     kHookNoPhysicsEvents = 1u << 4,
+    // Not a per-frame list: the type does not override OnTriggerStay. Most listeners only want
+    // the enter and the exit, and a trigger resting against walls would call them every step.
+    kHookNoTriggerStay = 1u << 5,
 };
 
 template <class T>
@@ -132,11 +138,17 @@ constexpr std::uint32_t HookMaskOf() {
                   std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)> &&
                   std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
         mask |= kHookNoPhysicsEvents;
+    if constexpr (std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+        mask |= kHookNoTriggerStay;
     return mask;
 }
 
 inline bool Component::hearsPhysicsEvents() const {
     return (hooks_ & kHookNoPhysicsEvents) == 0;
+}
+
+inline bool Component::hearsTriggerStay() const {
+    return (hooks_ & (kHookNoPhysicsEvents | kHookNoTriggerStay)) == 0;
 }
 
 }  // namespace hh

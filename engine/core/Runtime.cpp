@@ -84,7 +84,10 @@ SceneObject& Runtime::CreateObjectIn(Scene& scene, std::string name, SceneObject
     objects_.push_back(std::move(object));
     auto transform = std::make_unique<Transform>();
     transform->object_ = &o;
+    transform->transform_ = transform.get();
     transform->type_ = &TypeRegistry::Instance().Get<Transform>();
+    // Its hooks too: without them every object would seem to listen for trigger and contact hooks.
+    transform->hooks_ = transform->type_->hooks;
     o.transform_ = transform.get();
     o.components_.push_back(std::move(transform));
     if (parent) {
@@ -106,6 +109,7 @@ void Runtime::AttachComponent(SceneObject& object, std::unique_ptr<Component> co
                               const TypeRecord& type) {
     Component& c = *component;
     c.object_ = &object;
+    c.transform_ = object.transform_;
     c.type_ = &type;
     c.hooks_ = type.hooks;
     object.components_.push_back(std::move(component));

@@ -20,15 +20,35 @@ void Transform::Describe(TypeInfo<Transform>& t) {
 }
 
 void Transform::MarkMoved() {
-    // Iterative so that deep hierarchies cannot overflow the stack.
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
+    worldDirty_ = true;
+    hasChanged = true;
+    ++poseVersion_;
+    if (children_.empty()) return;
+    // Iterative so that deep hierarchies cannot overflow the stack; a moved object is usually a
+    // small tree (a player with his camera and torch), held on a fixed stack without allocating.
+    constexpr int kFixed = 64;
+    Transform* fixed[kFixed];
+    int held = 0;
+    std::vector<Transform*> more;
+    auto push = [&](Transform* t) {
+        if (held < kFixed)
+            fixed[held++] = t;
+        else
+            more.push_back(t);
+    };
+    for (Transform* c : children_) push(c);
+    while (held > 0 || !more.empty()) {
+        Transform* t;
+        if (!more.empty()) {
+            t = more.back();
+            more.pop_back();
+        } else {
+            t = fixed[--held];
+        }
         t->worldDirty_ = true;
         t->hasChanged = true;
         ++t->poseVersion_;
-        for (Transform* c : t->children_) stack.push_back(c);
+        for (Transform* c : t->children_) push(c);
     }
 }
 

@@ -13,6 +13,12 @@ std::optional<ShapeFields> BoxCollider::Fields() const {
     return ShapeFields{{center.x, center.y, center.z, size.x, size.y, size.z}};
 }
 
+bool BoxCollider::FieldsAre(const ShapeFields& fields) const {
+    const auto& n = fields.numbers;
+    return n[0] == center.x && n[1] == center.y && n[2] == center.z && n[3] == size.x && n[4] == size.y &&
+           n[5] == size.z && n[6] == 0 && n[7] == 0;
+}
+
 ColliderShape BoxCollider::Shape() const {
     const Vector3 scale = glm::abs(transform().lossyScale());
     ColliderShape s;

@@ -13,6 +13,7 @@ public:
 
     [[nodiscard]] ColliderShape Shape() const override;
     [[nodiscard]] std::optional<ShapeFields> Fields() const override;
+    [[nodiscard]] bool FieldsAre(const ShapeFields& fields) const override;
 };
 
 }  // namespace hh

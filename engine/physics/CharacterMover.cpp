@@ -125,7 +125,7 @@ CollisionFlags CharacterMover::Move(Vector3 motion) {
 
 void PhysicsWorldImpl::RefreshMoverShape(ColliderEntry& e) {
     Prepare();
-    if (e.object && ShapeUnchanged(e)) return;
+    if (e.object && ShapeUnchanged(e, e.collider->transform())) return;
     Lift(e);
     Place(e);
 }

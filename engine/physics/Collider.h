@@ -46,6 +46,12 @@ public:
     // Everything `Shape()` reads but the scale, or nothing for a type that does not say (the world
     // then builds its shape every step to compare).
     [[nodiscard]] virtual std::optional<ShapeFields> Fields() const { return std::nullopt; }
+    // Whether `Fields()` would give `fields`. Types of many colliders (boxes for walls and floors)
+    // compare their members directly, which the world does for every collider every step.
+    [[nodiscard]] virtual bool FieldsAre(const ShapeFields& fields) const {
+        std::optional<ShapeFields> mine = Fields();
+        return mine && *mine == fields;
+    }
     // The world-space box around the shape as the transform stands now.
     [[nodiscard]] Bounds bounds() const;
     // The enabled RigidBody on this object or the nearest above it, or null when static.

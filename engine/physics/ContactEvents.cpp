@@ -31,18 +31,30 @@ Vector3 VelocityOf(const ColliderEntry& e) {
     return Vector3(0);
 }
 
-// Calls `call` on every component of `object` while it stays active, each under the runtime's guard.
+// Which hooks a delivery is for: OnTriggerStay, or any of the trigger and contact hooks.
+enum class Hears { Stay, Any };
+
+bool Listens(const Component& c, Hears hears) {
+    return hears == Hears::Stay ? c.hearsTriggerStay() : c.hearsPhysicsEvents();
+}
+
+bool AnyHears(const SceneObject* object, Hears hears) {
+    if (!object) return false;
+    for (const auto& c : object->components())
+        if (Listens(*c, hears)) return true;
+    return false;
+}
+
+// Calls `call` on every component of `object` that `hears` while the object stays active, each
+// under the runtime's guard.
 template <class F>
-void ForEachComponent(Runtime& runtime, SceneObject* object, const char* hook, F&& call) {
+void ForEachComponent(Runtime& runtime, SceneObject* object, const char* hook, Hears hears, F&& call) {
     if (!object || !object->activeInHierarchy()) return;
     // Most objects a trigger meets (walls, floors) have nobody listening.
-    const auto& components = object->components();
-    if (std::none_of(components.begin(), components.end(),
-                     [](const auto& c) { return c->hearsPhysicsEvents(); }))
-        return;
+    if (!AnyHears(object, hears)) return;
     std::vector<Ref<Component>> targets;
-    for (const auto& c : components)
-        if (c->hearsPhysicsEvents()) targets.emplace_back(c.get());
+    for (const auto& c : object->components())
+        if (Listens(*c, hears)) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (!c || c->destroyPending()) continue;
@@ -91,6 +103,15 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Whether a component on either side of a trigger pair overrides OnTriggerStay: the doors' triggers
+// rest against the walls of their doorways, and nobody on either side wants to hear it each step.
+bool HearsStay(const PairState& pair) {
+    const Collider* a = pair.a.Get();
+    const Collider* b = pair.b.Get();
+    return (a && AnyHears(&a->gameObject(), Hears::Stay)) || (b && AnyHears(&b->gameObject(), Hears::Stay)) ||
+           AnyHears(pair.bodyObjectA.Get(), Hears::Stay) || AnyHears(pair.bodyObjectB.Get(), Hears::Stay);
+}
+
 int CompoundRevision(const btCollisionObject* o) {
     if (o->getUserIndex() != kObjectBody) return 0;
     const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
@@ -99,9 +120,9 @@ int CompoundRevision(const btCollisionObject* o) {
 
 }  // namespace
 
-bool TriggerPairMemo::Same(const TriggerPairMemo& now) const {
-    return revision0 == now.revision0 && revision1 == now.revision1 && frame0 == now.frame0 &&
-           frame1 == now.frame1;
+bool TriggerPairMemo::Same(const btTransform& f0, const btTransform& f1, std::int64_t r0,
+                           std::int64_t r1) const {
+    return revision0 == r0 && revision1 == r1 && frame0 == f0 && frame1 == f1;
 }
 
 void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -118,9 +139,12 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
     std::vector<std::pair<ColliderEntry*, btTransform>> side0, side1;
     std::vector<closed_form::Solid> solids1;
     btBroadphasePairArray& overlapping = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    // Only this step's pairs are remembered for the next.
+    // Only this step's pairs are remembered for the next, in the order met. The broadphase keeps
+    // its pairs in much the same order from step to step, so each is looked for first just after
+    // the one found before it.
     std::swap(triggerMemo, triggerMemoBefore);
     triggerMemo.clear();
+    std::size_t hint = 0;
     for (int i = 0; i < overlapping.size(); ++i) {
         const btBroadphaseProxy* p0 = overlapping[i].m_pProxy0;
         const btBroadphaseProxy* p1 = overlapping[i].m_pProxy1;
@@ -130,21 +154,31 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
 
         // The same two objects where they were: the same answer. A shape built again is a new
         // object with a new proxy, and a compound's children moving bump its revision.
-        TriggerPairMemo memo;
-        memo.frame0 = o0->getWorldTransform();
-        memo.frame1 = o1->getWorldTransform();
-        memo.revision0 = CompoundRevision(o0);
-        memo.revision1 = CompoundRevision(o1);
+        const btTransform& f0 = o0->getWorldTransform();
+        const btTransform& f1 = o1->getWorldTransform();
+        const std::int64_t r0 = CompoundRevision(o0), r1 = CompoundRevision(o1);
         const std::uint64_t key =
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p0->m_uniqueId)) << 32) |
             static_cast<std::uint32_t>(p1->m_uniqueId);
-        auto it = std::lower_bound(triggerMemoBefore.begin(), triggerMemoBefore.end(), key,
-                                   [](const auto& entry, std::uint64_t k) { return entry.first < k; });
-        if (it != triggerMemoBefore.end() && it->first == key && it->second.Same(memo)) {
+        auto it = triggerMemoBefore.end();
+        if (hint < triggerMemoBefore.size() && triggerMemoBefore[hint].first == key) {
+            it = triggerMemoBefore.begin() + static_cast<std::ptrdiff_t>(hint);
+        } else {
+            it = std::find_if(triggerMemoBefore.begin(), triggerMemoBefore.end(),
+                              [key](const auto& entry) { return entry.first == key; });
+        }
+        if (it != triggerMemoBefore.end())
+            hint = static_cast<std::size_t>(it - triggerMemoBefore.begin()) + 1;
+        if (it != triggerMemoBefore.end() && it->second.Same(f0, f1, r0, r1)) {
             for (auto& [e0, e1] : it->second.touching) touch(e0, e1);
             triggerMemo.emplace_back(key, std::move(it->second));
             continue;
         }
+        TriggerPairMemo memo;
+        memo.frame0 = f0;
+        memo.frame1 = f1;
+        memo.revision0 = r0;
+        memo.revision1 = r1;
 
         CollidersOf(o0, side0);
         CollidersOf(o1, side1);
@@ -172,8 +206,6 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
         for (auto& [e0, e1] : memo.touching) touch(e0, e1);
         triggerMemo.emplace_back(key, std::move(memo));
     }
-    std::sort(triggerMemo.begin(), triggerMemo.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 ColliderEntry* PhysicsWorldImpl::EntryOf(const btCollisionObject* object, int childIndex) const {
@@ -205,8 +237,9 @@ void PhysicsWorldImpl::SendTrigger(void (Component::*hook)(Collider&), const cha
     Ref<Collider> otherRef = toA ? pair.b : pair.a;
     if (!self || !otherRef) return;
     SceneObject* bodyObject = (toA ? pair.bodyObjectA : pair.bodyObjectB).Get();
+    const Hears hears = hook == &Component::OnTriggerStay ? Hears::Stay : Hears::Any;
     for (SceneObject* o : {&self->gameObject(), bodyObject}) {
-        ForEachComponent(runtime, o, name, [&](Component& c) {
+        ForEachComponent(runtime, o, name, hears, [&](Component& c) {
             if (Collider* other = otherRef.Get()) (c.*hook)(*other);
         });
     }
@@ -217,21 +250,19 @@ void PhysicsWorldImpl::SendCollision(const PairState& pair, bool toA, const Coll
     if (!self || !(toA ? pair.b : pair.a)) return;
     SceneObject* bodyObject = (toA ? pair.bodyObjectA : pair.bodyObjectB).Get();
     for (SceneObject* o : {&self->gameObject(), bodyObject})
-        ForEachComponent(runtime, o, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(info); });
+        ForEachComponent(runtime, o, "OnCollisionEnter", Hears::Any,
+                         [&](Component& c) { c.OnCollisionEnter(info); });
 }
 
 void PhysicsWorldImpl::CollectAndSendEvents() {
     // 1. Gather this step's touching pairs: trigger overlaps, then solid contacts from the
-    // simulation's contact manifolds.
-    struct Touch {
-        ColliderEntry* a = nullptr;  // the smaller id
-        ColliderEntry* b = nullptr;
-        bool trigger = false;
-        std::vector<ContactPoint> contacts;  // as seen from a
-    };
-    std::map<std::uint64_t, Touch> touching;
+    // simulation's contact manifolds; then sorted by pair, each pair's findings in the order found.
+    std::vector<StepTouch>& touches = stepTouches;
+    touches.clear();
     ForEachTriggerTouch([&](ColliderEntry* e0, ColliderEntry* e1) {
-        Touch& t = touching[KeyOf(e0->id, e1->id)];
+        StepTouch& t = touches.emplace_back();
+        t.key = KeyOf(e0->id, e1->id);
+        t.order = static_cast<int>(touches.size());
         t.a = e0->id < e1->id ? e0 : e1;
         t.b = e0->id < e1->id ? e1 : e0;
         t.trigger = true;
@@ -248,22 +279,26 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
             ColliderEntry* e0 = EntryOf(o0, pt.m_index0);
             ColliderEntry* e1 = EntryOf(o1, pt.m_index1);
             if (!MayReport(e0, e1)) continue;
-            Touch& t = touching[KeyOf(e0->id, e1->id)];
+            StepTouch& t = touches.emplace_back();
+            t.key = KeyOf(e0->id, e1->id);
+            t.order = static_cast<int>(touches.size());
             const bool swapped = e0->id > e1->id;
             t.a = swapped ? e1 : e0;
             t.b = swapped ? e0 : e1;
             // Bullet's normal points from body 1 towards body 0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (swapped) normal = -normal;
-            ContactPoint c;
+            ContactPoint& c = t.contact;
             c.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             c.normal = normal;
             c.separation = pt.getDistance();
             c.thisCollider = t.a->collider;
             c.otherCollider = t.b->collider;
-            t.contacts.push_back(c);
         }
     }
+    std::sort(touches.begin(), touches.end(), [](const StepTouch& x, const StepTouch& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
 
     // 2. Compare with the pairs known so far.
     enum class Kind { Exit, Enter, Stay, Contact };
@@ -274,11 +309,17 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         Collision forA, forB;
     };
     std::vector<Event> events;
-    for (auto& [key, t] : touching) {
+    for (std::size_t first = 0, last = 0; first < touches.size(); first = last) {
+        // The findings of one pair: [first, last).
+        const std::uint64_t key = touches[first].key;
+        bool trigger = false;
+        for (last = first; last < touches.size() && touches[last].key == key; ++last)
+            trigger = trigger || touches[last].trigger;
+        const StepTouch& t = touches[first];
         auto it = pairs.find(key);
         if (it != pairs.end()) {
             it->second.lastStep = stepCount;
-            if (t.trigger) events.push_back({Kind::Stay, key, it->second, {}, {}});
+            if (trigger && HearsStay(it->second)) events.push_back({Kind::Stay, key, it->second, {}, {}});
             continue;
         }
         PairState p;
@@ -288,10 +329,10 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         p.bodyObjectB = BodyObjectOf(*t.b);
         p.idA = t.a->id;
         p.idB = t.b->id;
-        p.trigger = t.trigger;
+        p.trigger = trigger;
         p.lastStep = stepCount;
         pairs.emplace(key, p);
-        if (t.trigger) {
+        if (trigger) {
             events.push_back({Kind::Enter, key, p, {}, {}});
             continue;
         }
@@ -307,8 +348,9 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         const Vector3 relative = VelocityOf(*t.a) - VelocityOf(*t.b);
         e.forA.relativeVelocity = relative;
         e.forB.relativeVelocity = -relative;
-        e.forA.contacts = t.contacts;
-        for (ContactPoint c : t.contacts) {
+        for (std::size_t k = first; k < last; ++k)
+            if (!touches[k].trigger) e.forA.contacts.push_back(touches[k].contact);
+        for (ContactPoint c : e.forA.contacts) {
             c.normal = -c.normal;
             std::swap(c.thisCollider, c.otherCollider);
             e.forB.contacts.push_back(c);

@@ -116,6 +116,7 @@ void PhysicsWorldImpl::Register(Collider& c) {
     c.world_ = &owner;
     if (e.mover) ++moverCount;
     colliders.push_back(std::move(entry));
+    watches.push_back({&e, &c, &c.transform()});
     syncPending = true;
     Place(e);
 }
@@ -133,8 +134,10 @@ void PhysicsWorldImpl::Unregister(Collider& c, bool sendExits) {
     if (i + 1 != colliders.size()) {
         colliders[i] = std::move(colliders.back());
         colliders[i]->index = i;
+        watches[i] = watches.back();
     }
     colliders.pop_back();
+    watches.pop_back();
     if (!sendExits) return;
     for (const PairState& p : gone) {
         if (!p.trigger) continue;
@@ -438,11 +441,11 @@ void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
 // ---------------------------------------------------------------------------------------------
 // The step
 
-bool PhysicsWorldImpl::ShapeUnchanged(ColliderEntry& e) {
+bool PhysicsWorldImpl::ShapeUnchanged(ColliderEntry& e, const Transform& t) {
     // Unmoved (so the same scale) with the same fields: the same shape, without building it.
-    const Transform& t = e.collider->transform();
+    if (e.shapeFields && t.poseVersion() == e.shapeVersion && e.collider->FieldsAre(*e.shapeFields))
+        return true;
     std::optional<ShapeFields> fields = e.collider->Fields();
-    if (fields && t.poseVersion() == e.shapeVersion && fields == e.shapeFields) return true;
     if (!(e.collider->Shape() == e.built)) return false;
     e.shapeVersion = fields ? t.poseVersion() : 0;
     e.shapeFields = fields;
@@ -452,12 +455,18 @@ bool PhysicsWorldImpl::ShapeUnchanged(ColliderEntry& e) {
 void PhysicsWorldImpl::SyncIn(float dt) {
     syncPending = false;
     // Shapes first: a collider whose fields or scale changed is built again.
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        ColliderEntry& e = *colliders[i];
-        const bool trigger = !e.mover && e.collider->isTrigger;
-        const Transform& t = e.collider->transform();
+    bool posed = false;  // a collider with its own object may have moved
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+        const Watch& w = watches[i];
+        ColliderEntry& e = *w.entry;
+        const bool trigger = !e.mover && w.collider->isTrigger;
+        const Transform& t = *w.transform;
         const bool reparented = t.parent() != e.parent;
-        if (!reparented && trigger == e.trigger && ShapeUnchanged(e)) continue;
+        if (!reparented && trigger == e.trigger && ShapeUnchanged(e, t)) {
+            posed = posed || (e.object && t.poseVersion() != e.syncedVersion);
+            continue;
+        }
+        posed = true;
         if (e.object || trigger != e.trigger || reparented) {
             Lift(e);
             Place(e);
@@ -473,9 +482,11 @@ void PhysicsWorldImpl::SyncIn(float dt) {
             structureDirty = true;
         }
     }
+    posed = posed || structureDirty;
     Flush();
-    for (auto& e : colliders)
-        if (e->object) SyncOwnObject(*e);
+    if (posed)
+        for (auto& e : colliders)
+            if (e->object) SyncOwnObject(*e);
     for (auto& b : bodies) {
         SyncBody(*b);
         ApplySettings(*b, dt);

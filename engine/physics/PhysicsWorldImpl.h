@@ -44,27 +44,29 @@ struct BodyEntry;
 
 // The world's record of one registered collider.
 struct ColliderEntry {
+    // What every step reads of every collider comes first, close together.
     Collider* collider = nullptr;
     CharacterMover* mover = nullptr;  // the same collider, when it is a mover
-    std::uint32_t id = 0;
-    std::size_t index = 0;      // in PhysicsWorldImpl::colliders
-    BodyEntry* body = nullptr;  // the body whose compound holds it (solid colliders only)
     bool trigger = false;
-    ColliderShape built;  // what `shape` was built from
-    std::unique_ptr<BulletShape> shape;
-    // Its own simulation object, for static colliders, triggers and movers; null while its shape
-    // is a child of a body's compound.
-    std::unique_ptr<btCollisionObject> object;
-    int group = 0;
-    int childIndex = -1;              // in the body's compound
-    Matrix4 synced{0};                // the transform's world matrix when last taken in
-    std::uint32_t syncedVersion = 0;  // and its pose version then, to skip comparing the matrix
+    std::uint32_t syncedVersion = 0;  // the pose version when last taken in, to skip comparing the matrix
     // The pose version and fields `built` was last found equal to; 0: compare again.
     std::uint32_t shapeVersion = 0;
     std::optional<ShapeFields> shapeFields;
     // The transform's parent when placed: a collider moved under another parent may belong to
     // another body now.
     const Transform* parent = nullptr;
+    // Its own simulation object, for static colliders, triggers and movers; null while its shape
+    // is a child of a body's compound.
+    std::unique_ptr<btCollisionObject> object;
+
+    std::uint32_t id = 0;
+    std::size_t index = 0;      // in PhysicsWorldImpl::colliders
+    BodyEntry* body = nullptr;  // the body whose compound holds it (solid colliders only)
+    ColliderShape built;        // what `shape` was built from
+    std::unique_ptr<BulletShape> shape;
+    int group = 0;
+    int childIndex = -1;  // in the body's compound
+    Matrix4 synced{0};    // the transform's world matrix when last taken in
 
     [[nodiscard]] bool inCompound() const { return body && !object; }
 };
@@ -116,9 +118,24 @@ struct MoverCandidate {
 // What a trigger pair of simulation objects was found touching, and where the two stood then.
 struct TriggerPairMemo {
     btTransform frame0, frame1;
-    int revision0 = 0, revision1 = 0;  // of their compounds, for bodies
+    // Of their compounds, for bodies. Wide so that each is written and read whole: two ints written
+    // apart and compared as one word stall the comparison of every pair every step.
+    std::int64_t revision0 = 0, revision1 = 0;
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
-    [[nodiscard]] bool Same(const TriggerPairMemo& now) const;
+    // Whether the two objects stand where they stood, with the same compounds.
+    [[nodiscard]] bool Same(const btTransform& f0, const btTransform& f1, std::int64_t r0,
+                            std::int64_t r1) const;
+};
+
+// One step's finding that two colliders touch: a trigger overlap, or one point of a solid contact
+// (as seen from `a`), in the order found.
+struct StepTouch {
+    std::uint64_t key = 0;
+    int order = 0;
+    ColliderEntry* a = nullptr;  // the smaller id
+    ColliderEntry* b = nullptr;
+    bool trigger = false;
+    ContactPoint contact;
 };
 
 // Trigger and contact pairs between two registered colliders, keyed by their ids.
@@ -144,6 +161,14 @@ struct PhysicsWorldImpl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    // Beside `colliders`, index for index: what the step's walk over every collider starts from,
+    // side by side in memory so that it need not go through each entry to find the next.
+    struct Watch {
+        ColliderEntry* entry;
+        const Collider* collider;
+        const Transform* transform;
+    };
+    std::vector<Watch> watches;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<WheelCollider*> wheels;
     std::map<std::uint64_t, PairState> pairs;
@@ -177,7 +202,7 @@ struct PhysicsWorldImpl {
     void SyncIn(float dt);
     void SyncOwnObject(ColliderEntry& e);
     // Whether the collider's shape is still what `built` holds.
-    bool ShapeUnchanged(ColliderEntry& e);
+    bool ShapeUnchanged(ColliderEntry& e, const Transform& t);
     void SyncBody(BodyEntry& b);
     void WriteBack();
 
@@ -207,6 +232,7 @@ struct PhysicsWorldImpl {
     // Trigger pairs of the last step by their proxies' ids (sorted), and the step before's while
     // collecting; two vectors swapped each step, so that steady play allocates nothing.
     std::vector<std::pair<std::uint64_t, TriggerPairMemo>> triggerMemo, triggerMemoBefore;
+    std::vector<StepTouch> stepTouches;  // kept between steps for its capacity
 };
 
 // Leaves trigger pairs out of Bullet's narrow phase (ContactEvents.cpp).

@@ -41,6 +41,16 @@ public:
     int updates = 0;
 };
 
+class EnterListener : public Component {
+public:
+    void OnTriggerEnter(Collider&) override {}
+};
+
+class StayListener : public Component {
+public:
+    void OnTriggerStay(Collider&) override {}
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_events.clear(); }
@@ -238,6 +248,18 @@ TEST_F(LifecycleTest, FindsSeeOnlyActiveObjectsAndKeptObjectsSurviveASceneSwap) 
     EXPECT_FALSE(thing);
     EXPECT_TRUE(keptRef);
     EXPECT_EQ(rt.FindByName("Kept"), &kept);
+}
+
+// The physics world calls trigger and contact hooks only on components whose type overrides
+// them; an object's own transform must not count as a listener.
+TEST_F(LifecycleTest, OnlyTypesThatOverrideAPhysicsHookHearIt) {
+    SceneObject& o = world.Create("Thing");
+    EXPECT_FALSE(o.transform().hearsPhysicsEvents());
+    EXPECT_FALSE(o.AddComponent<Counter>()->hearsPhysicsEvents());
+    auto* enter = o.AddComponent<EnterListener>();
+    EXPECT_TRUE(enter->hearsPhysicsEvents());
+    EXPECT_FALSE(enter->hearsTriggerStay());
+    EXPECT_TRUE(o.AddComponent<StayListener>()->hearsTriggerStay());
 }
 
 }  // namespace
