@@ -81,6 +81,11 @@ TEST(HouseLevel9, WaitingForTheNeighbourToLeaveTheStudyThePhoneCallCompletesTheL
     EXPECT_TRUE(game.Active("Levels/Level9/PhoneCall/NeighbourCopy")) << "he has come back";
     EXPECT_FALSE(game.Active("Levels/Level9/PhoneCall/CallCanvas/CallScreen"));
     game.ExpectCompletePanel();
+    // A level with one after it offers the next, and says nothing of an ending.
+    EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel/NextLevelButton"));
+    EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel/Title"));
+    EXPECT_FALSE(game.Active("GameUI/LevelCompletePanel/EndTitle"));
+    EXPECT_FALSE(game.Active("GameUI/LevelCompletePanel/FinishButton"));
 }
 
 TEST(HouseLevel9, GoingStraightToTheStudyIsCaught) {
@@ -121,6 +126,17 @@ TEST(HouseLevel10, AfterTheOpeningThePlayerFollowsNorahOutOfTheHouse) {
     ASSERT_TRUE(game.Walk(kFrontDoorToGate)) << game.Where() << ", girl at " << game.Girl().dump();
     game.ExpectCompletePanel();
     EXPECT_EQ(game.Get("Levels/Level10/Girl", "GirlFriendController", "isDone"), true) << game.Girl().dump();
+
+    // The story's end: no next level is offered; its button's keys lead to level select.
+    EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel/EndTitle"));
+    EXPECT_TRUE(game.Active("GameUI/LevelCompletePanel/EndLine"));
+    EXPECT_FALSE(game.Active("GameUI/LevelCompletePanel/Title"));
+    EXPECT_FALSE(game.Active("GameUI/LevelCompletePanel/NextLevelButton"));
+    ASSERT_TRUE(game.Active("GameUI/LevelCompletePanel/FinishButton"));
+    game.Ok({{"cmd", "ads.close"}});
+    game.Ok({{"cmd", "key"}, {"key", "Return"}, {"action", "tap"}});
+    game.Advance(6);  // the loading picture stands 5 s
+    EXPECT_EQ(game.Ok({{"cmd", "scene"}})["scene"], "LevelSelect");
 }
 
 // The demo scripts of `play --demo` play each level to its complete panel as they stand.

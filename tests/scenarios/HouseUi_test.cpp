@@ -41,6 +41,26 @@ TEST(HouseUi, PauseStopsTheClockAndResumeStartsItAgain) {
     EXPECT_NEAR(game.Time()["time"].get<double>(), pausedAt + 1, 0.05);
 }
 
+// The help is offered as level 1's scene starts, while its opening plays: it must draw over the
+// opening's caption screen and subtitles, and the pause panel's buttons still reach it.
+TEST(HouseUi, TheSettingsAndHelpDrawOverTheOpeningAndOpenFromThePause) {
+    Drive game;
+    game.Ok({{"cmd", "load"}, {"scene", "GamePlayLevel1"}});
+    game.Ok({{"cmd", "step"}});
+    const int settings = game.Get("SettingsUI", "Canvas", "sortingOrder").get<int>();
+    for (const char* below : {"GameUI", "Cutscene/Screen", "Cutscene/Room/Subtitles"})
+        EXPECT_GT(settings, game.Get(below, "Canvas", "sortingOrder").get<int>()) << below;
+    EXPECT_LT(settings, game.Get("QuitApp", "Canvas", "sortingOrder").get<int>());
+
+    game.StartLevel(2);
+    ASSERT_TRUE(game.Click("GameUI/Controls/PauseButton"));
+    ASSERT_TRUE(game.Click("GameUI/PausePanel/ControlsButton"));
+    EXPECT_TRUE(game.Active("SettingsUI/Settings/ControlsHelp"));
+    ASSERT_TRUE(game.Click("SettingsUI/Settings/ControlsHelp/Box/OkButton"));
+    ASSERT_TRUE(game.Click("GameUI/PausePanel/SettingsButton"));
+    EXPECT_TRUE(game.Active("SettingsUI/Settings/SettingsPanel"));
+}
+
 TEST(HouseUi, TheHintButtonOpensAndClosesTheLevelsHint) {
     Drive game;
     game.StartLevel(5);
