@@ -23,7 +23,7 @@ void DemoCountdown::Start() {
 Routine DemoCountdown::CountDown() {
     for (int n = from; n > 0; --n) {
         Log("Countdown: " + std::to_string(n));
-        co_await Seconds(stepSeconds);
+        co_await Seconds{stepSeconds};
     }
     char at[32];
     std::snprintf(at, sizeof at, "%.2f", Time::time);

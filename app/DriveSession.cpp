@@ -31,9 +31,6 @@ namespace {
 
 ScreenshotHook g_screenshot = nullptr;
 
-// One request may run at most this many frames, so that a slip of the keyboard ("frames": 1e9)
-// cannot hang the driver; longer runs take several requests.
-constexpr int kMaxFramesPerRequest = 1'000'000;
 // Deeper requests are refused while parsing: nothing in the protocol nests more than a few
 // levels, and quoting a deeply nested value back in a message would recurse as deep.
 constexpr int kMaxNesting = 32;
@@ -120,10 +117,12 @@ struct DriveSession::Impl {
 
     Runtime& runtime;
     std::string dataDir;
+    int maxFrames;
     DriveValueContext context;
     bool finished = false;
 
-    Impl(Runtime& rt, std::string dir) : runtime(rt), dataDir(std::move(dir)), context(rt) {}
+    Impl(Runtime& rt, std::string dir, int frames)
+        : runtime(rt), dataDir(std::move(dir)), maxFrames(frames), context(rt) {}
 
     static const std::vector<Command>& Commands();
     Reply Handle(const std::string& line);
@@ -308,7 +307,7 @@ void DriveSession::Impl::Load(const Request& r, Reply& a) {
 }
 
 void DriveSession::Impl::StepFrames(const Request& r, Reply& a) {
-    int frames = r.Has("frames") ? r.Int("frames", 0, kMaxFramesPerRequest) : 1;
+    int frames = r.Has("frames") ? r.Int("frames", 0, maxFrames) : 1;
     runtime.Step(frames);
     Merge(a, FrameAnswer());
 }
@@ -317,9 +316,9 @@ void DriveSession::Impl::AdvanceSeconds(const Request& r, Reply& a) {
     double seconds = r.Number("seconds", 0, 1e9);
     // Each frame adds its length to the unscaled clock, capped like every frame.
     double perFrame = std::min(runtime.frameSeconds(), static_cast<double>(Time::maxDeltaTime));
-    if (seconds / perFrame > kMaxFramesPerRequest)
+    if (seconds / perFrame > maxFrames)
         throw RequestError("\"seconds\": " + JsonShort(r.Need("seconds")) + " s would run more than " +
-                           std::to_string(kMaxFramesPerRequest) + " frames; send several requests");
+                           std::to_string(maxFrames) + " frames; send several requests");
     runtime.Advance(seconds);
     Merge(a, FrameAnswer());
 }
@@ -675,8 +674,8 @@ void DriveSession::Impl::QuitGame(const Request&, Reply&) {
 
 // ---------------------------------------------------------------------------------------------
 
-DriveSession::DriveSession(Runtime& runtime, std::string dataDir)
-    : impl_(std::make_unique<Impl>(runtime, std::move(dataDir))) {}
+DriveSession::DriveSession(Runtime& runtime, std::string dataDir, int maxFramesPerRequest)
+    : impl_(std::make_unique<Impl>(runtime, std::move(dataDir), maxFramesPerRequest)) {}
 
 DriveSession::~DriveSession() = default;
 

@@ -25,8 +25,13 @@ using ScreenshotHook = bool (*)(const std::string& file, std::string& error);
 // on the runtime's simulated clock, and what it feeds the input takes effect at the next frame.
 class DriveSession {
 public:
-    // `dataDir` is where relative screenshot files go; empty: the working folder.
-    DriveSession(Runtime& runtime, std::string dataDir);
+    // One request may run at most this many frames, so that a slip of the keyboard ("frames": 1e9)
+    // cannot hang the driver; longer runs take several requests.
+    static constexpr int kMaxFramesPerRequest = 1'000'000;
+
+    // `dataDir` is where relative screenshot files go; empty: the working folder. A harness that
+    // answers many sessions a second (the fuzzer) lowers `maxFramesPerRequest`.
+    DriveSession(Runtime& runtime, std::string dataDir, int maxFramesPerRequest = kMaxFramesPerRequest);
     ~DriveSession();
     DriveSession(const DriveSession&) = delete;
     DriveSession& operator=(const DriveSession&) = delete;

@@ -104,6 +104,18 @@ std::shared_ptr<Texture2D> Texture2D::DecodePNG(std::span<const std::uint8_t> by
                 " a side and " + std::to_string(kMaxImagePixels) + " in all are read";
         return nullptr;
     }
+    // stb grows its buffer to a chunk's declared length before it reads the chunk, so a file of a
+    // few bytes declaring a chunk of 2 GB takes 2 GB; a chunk must fit in the file.
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint32_t length = be32(at);
+        if (length > bytes.size() - at - 8) {
+            error = "cannot read image: a chunk of " + std::to_string(length) +
+                    " bytes runs past the end of the file";
+            return nullptr;
+        }
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
+        at += std::size_t{12} + length;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {

@@ -65,6 +65,10 @@ TEST(Texture2DTest, DecodingRefusesHugeDeclaredSizesOtherFormatsAndKeepsReasonsO
     std::vector<std::uint8_t> unknownChunk = good;
     const std::uint8_t chunk[] = {0, 0, 0, 0, '\n', 0x01, 'A', 'B', 0, 0, 0, 0};
     unknownChunk.insert(unknownChunk.begin() + 33, std::begin(chunk), std::end(chunk));
+    // A few bytes that declare a chunk of 2 GB, which the decoder would make room for first.
+    std::vector<std::uint8_t> longChunk = good;
+    const std::uint8_t tooLong[] = {0x7f, 0xff, 0xff, 0xf0, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0, 0};
+    longChunk.insert(longChunk.begin() + 33, std::begin(tooLong), std::end(tooLong));
     const std::vector<std::uint8_t> bitmap = {'B', 'M', 0x3a, 0, 0,    0, 0, 0, 0, 0, 0x36, 0,
                                               0,   0,   0x28, 0, 0,    0, 1, 0, 0, 0, 1,    0,
                                               0,   0,   1,    0, 0x18, 0, 0, 0, 0, 0, 0,    0};
@@ -81,6 +85,8 @@ TEST(Texture2DTest, DecodingRefusesHugeDeclaredSizesOtherFormatsAndKeepsReasonsO
         {"a bitmap", bitmap, "only PNG images are read"},
         {"nothing", {}, "only PNG images are read"},
         {"an unknown chunk", unknownChunk, "\\n\\x01AB PNG chunk not known"},
+        {"a chunk longer than the file", longChunk,
+         "a chunk of 2147483632 bytes runs past the end of the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
