@@ -147,17 +147,6 @@ void AllocateTarget(GLuint& frame, GLuint& color, GLuint& depth, int w, int h) {
 
 }  // namespace
 
-void GlRenderer::Impl::BeginBlendOver() {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-}
-
-void GlRenderer::Impl::EndBlendOver() {
-    glDisable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
 void GlRenderer::Impl::EnsureFrame(int w, int h) {
     if (frameBuffer && w == width && h == height) return;
     AllocateTarget(frameBuffer, colorBuffer, depthBuffer, w, h);

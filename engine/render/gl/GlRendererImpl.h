@@ -127,13 +127,6 @@ struct GlRenderer::Impl {
     // The world at the render scale: straight into the frame at 1, else through the world frame.
     void DrawWorldScaled(float scale);
 
-    // Translucent drawing over the frame. The frame's alpha is 1 everywhere (cleared so, opaque
-    // surfaces and the sky write 1) and the usual "over" would keep it 1, so only colour is written
-    // and blended: Mesa's software renderer blends three channels under one factor at well under the
-    // cost of four under two, and the picture is the same to the bit.
-    static void BeginBlendOver();
-    static void EndBlendOver();
-
     // GlWorldPass.cpp
     void DrawWorld();
     void DrawCamera(Camera& camera);

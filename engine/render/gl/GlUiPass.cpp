@@ -258,7 +258,8 @@ void GlRenderer::Impl::FlushUi(float screenWidth, float screenHeight) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    BeginBlendOver();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (gl::UiProgram& p : ui) {
         glUseProgram(p.program.id());
         glUniform2f(p.screenSize, screenWidth, screenHeight);
@@ -291,7 +292,6 @@ void GlRenderer::Impl::FlushUi(float screenWidth, float screenHeight) {
         stats.triangles += batch.count / 3;
     }
     glDisable(GL_SCISSOR_TEST);
-    EndBlendOver();
 }
 
 }  // namespace hh

@@ -283,7 +283,8 @@ void GlRenderer::Impl::DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, b
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     if (blended) {
-        BeginBlendOver();
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glDisable(GL_BLEND);
     }
@@ -385,7 +386,6 @@ void GlRenderer::Impl::DrawSurfaces(const std::vector<gl::SurfaceDraw>& draws, b
         stats.triangles += range.count / 3;
     }
     glFrontFace(GL_CW);
-    if (blended) EndBlendOver();
 }
 
 void GlRenderer::Impl::DrawSky(const Matrix4& viewProjection) {
@@ -434,7 +434,8 @@ void GlRenderer::Impl::DrawParticles(Camera& camera, const Matrix4& viewProjecti
     glDepthFunc(GL_LESS);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    BeginBlendOver();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(particles.program.id());
     const Transform& t = camera.transform();
     glUniformMatrix4fv(particles.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -443,7 +444,6 @@ void GlRenderer::Impl::DrawParticles(Camera& camera, const Matrix4& viewProjecti
     glUniform3fv(particles.cameraPosition, 1, glm::value_ptr(t.position()));
     glUniform4fv(particles.fog, 1, glm::value_ptr(FogUniform()));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
-    EndBlendOver();
     ++stats.drawCalls;
     stats.triangles += 2 * count;
 }
