@@ -226,7 +226,8 @@ void main() {
 
 // ---- Render scale ------------------------------------------------------------------------------
 
-// One triangle over the whole screen, the world's smaller frame sampled bilinearly across it.
+// One triangle over the whole screen, the world's smaller frame sampled bilinearly across it and
+// tinted by the flat layers of the interface over the whole screen.
 constexpr const char* kStretchVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -239,9 +240,12 @@ void main() {
 constexpr const char* kStretchFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uWorld;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uWorld, vUv);
+    vec4 world = texture(uWorld, vUv);
+    fragColor = vec4(world.rgb * uTintScale + uTintOffset, world.a);
 }
 )";
 
@@ -394,6 +398,8 @@ bool SkyProgram::Build(std::string& error) {
 bool StretchProgram::Build(std::string& error) {
     if (!program.Build("stretch", kStretchVertex, kStretchFragment, error)) return false;
     world = program.Uniform("uWorld");
+    tintScale = program.Uniform("uTintScale");
+    tintOffset = program.Uniform("uTintOffset");
     return true;
 }
 

@@ -69,7 +69,7 @@ struct SkyProgram {
 // The world drawn below full size, stretched over the whole frame.
 struct StretchProgram {
     Program program;
-    GLint world = -1;
+    GLint world = -1, tintScale = -1, tintOffset = -1;
     bool Build(std::string& error);
 };
 

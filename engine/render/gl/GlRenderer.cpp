@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -180,10 +181,15 @@ void GlRenderer::Impl::EnsureWorldFrame(int w, int h) {
     worldHeight = h;
 }
 
+bool GlRenderer::Impl::Stretched(float scale) const {
+    return std::max(1, static_cast<int>(std::lround(width * scale))) != width ||
+           std::max(1, static_cast<int>(std::lround(height * scale))) != height;
+}
+
 void GlRenderer::Impl::DrawWorldScaled(float scale) {
     const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
-    if (w == width && h == height) {
+    if (!Stretched(scale)) {
         DrawWorld();
         return;
     }
@@ -201,6 +207,8 @@ void GlRenderer::Impl::DrawWorldScaled(float scale) {
     glDisable(GL_BLEND);
     glUseProgram(stretch.program.id());
     glUniform1i(stretch.world, 0);
+    glUniform3fv(stretch.tintScale, 1, glm::value_ptr(tintScale));
+    glUniform3fv(stretch.tintOffset, 1, glm::value_ptr(tintOffset));
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, worldColorTexture);
@@ -235,8 +243,11 @@ void GlRenderer::Render(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     if (Runtime::TryCurrent()) {
-        r.DrawWorldScaled(Screen::renderScale());
-        r.DrawScreenLayers();
+        const float scale = Screen::renderScale();
+        r.foldTints = r.Stretched(scale);
+        r.CollectScreenLayers();
+        r.DrawWorldScaled(scale);
+        r.FlushUi();
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -118,6 +118,11 @@ struct GlRenderer::Impl {
     std::vector<float> particleData;
     std::vector<gl::UiVertex> uiVertices;
     std::vector<gl::UiBatch> uiBatches;
+    // Flat colours over the whole screen at the bottom of the interface (a fade, a dialog's
+    // backdrop), folded into the stretch of a world drawn below full size: the frame's colour is
+    // the world's times tintScale plus tintOffset, one full-screen pass instead of two.
+    bool foldTints = false;
+    Vector3 tintScale{1}, tintOffset{0};
     std::unordered_map<const SceneObject*, std::optional<Rect>> clipOf;
 
     ~Impl();
@@ -126,6 +131,8 @@ struct GlRenderer::Impl {
     void EnsureWorldFrame(int w, int h);
     // The world at the render scale: straight into the frame at 1, else through the world frame.
     void DrawWorldScaled(float scale);
+    // Whether the world at this render scale is drawn smaller and stretched onto the frame.
+    [[nodiscard]] bool Stretched(float scale) const;
 
     // GlWorldPass.cpp
     void DrawWorld();
@@ -143,7 +150,11 @@ struct GlRenderer::Impl {
     std::shared_ptr<const Mesh> TerrainMeshFor(const std::shared_ptr<TerrainData>& data);
 
     // GlUiPass.cpp
-    void DrawScreenLayers();
+    // Gathers what lies over the world into uiVertices and uiBatches; FlushUi draws it.
+    void CollectScreenLayers();
+    // Takes a flat colour over the whole screen into the world's tint when nothing of the
+    // interface lies under it and the world is stretched; false when it must be drawn.
+    bool FoldTint(Color color);
     void AddImage(const UIDrawItem& item, const UIImage& image, std::optional<Rect> clip);
     void AddText(const UIDrawItem& item, const UIText& text, std::optional<Rect> clip);
     // `texture` 0 draws plain colour; `coverage` reads the texture as the font atlas.
@@ -151,7 +162,7 @@ struct GlRenderer::Impl {
                       std::optional<Rect> clip);
     std::optional<Rect> ClipFor(const SceneObject& object);
     void AddDebugLines();
-    void FlushUi(float screenWidth, float screenHeight);
+    void FlushUi();
     void SyncFontTexture();
 };
 
