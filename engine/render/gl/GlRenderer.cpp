@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -181,15 +180,10 @@ void GlRenderer::Impl::EnsureWorldFrame(int w, int h) {
     worldHeight = h;
 }
 
-bool GlRenderer::Impl::Stretched(float scale) const {
-    return std::max(1, static_cast<int>(std::lround(width * scale))) != width ||
-           std::max(1, static_cast<int>(std::lround(height * scale))) != height;
-}
-
 void GlRenderer::Impl::DrawWorldScaled(float scale) {
     const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
-    if (!Stretched(scale)) {
+    if (w == width && h == height) {
         DrawWorld();
         return;
     }
@@ -207,8 +201,6 @@ void GlRenderer::Impl::DrawWorldScaled(float scale) {
     glDisable(GL_BLEND);
     glUseProgram(stretch.program.id());
     glUniform1i(stretch.world, 0);
-    glUniform3fv(stretch.tintScale, 1, glm::value_ptr(tintScale));
-    glUniform3fv(stretch.tintOffset, 1, glm::value_ptr(tintOffset));
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, worldColorTexture);
@@ -244,7 +236,6 @@ void GlRenderer::Render(int width, int height) {
     glClearDepth(1);
     if (Runtime::TryCurrent()) {
         const float scale = Screen::renderScale();
-        r.foldTints = r.Stretched(scale);
         r.CollectScreenLayers();
         r.DrawWorldScaled(scale);
         r.FlushUi();

@@ -119,10 +119,12 @@ struct GlRenderer::Impl {
     std::vector<gl::UiVertex> uiVertices;
     std::vector<gl::UiBatch> uiBatches;
     // Flat colours over the whole screen at the bottom of the interface (a fade, a dialog's
-    // backdrop), folded into the stretch of a world drawn below full size: the frame's colour is
-    // the world's times tintScale plus tintOffset, one full-screen pass instead of two.
-    bool foldTints = false;
+    // backdrop), folded into the world as it is drawn: every colour the world writes (clears, sky,
+    // surfaces, particles) is its own times tintScale plus tintOffset. Blending "over" commutes
+    // with that map, so the frame is the one the layers would make, without their full-screen
+    // passes.
     Vector3 tintScale{1}, tintOffset{0};
+    [[nodiscard]] Color Tinted(Color c) const;
     std::unordered_map<const SceneObject*, std::optional<Rect>> clipOf;
 
     ~Impl();
@@ -131,8 +133,6 @@ struct GlRenderer::Impl {
     void EnsureWorldFrame(int w, int h);
     // The world at the render scale: straight into the frame at 1, else through the world frame.
     void DrawWorldScaled(float scale);
-    // Whether the world at this render scale is drawn smaller and stretched onto the frame.
-    [[nodiscard]] bool Stretched(float scale) const;
 
     // GlWorldPass.cpp
     void DrawWorld();
@@ -153,7 +153,7 @@ struct GlRenderer::Impl {
     // Gathers what lies over the world into uiVertices and uiBatches; FlushUi draws it.
     void CollectScreenLayers();
     // Takes a flat colour over the whole screen into the world's tint when nothing of the
-    // interface lies under it and the world is stretched; false when it must be drawn.
+    // interface lies under it; false when it must be drawn.
     bool FoldTint(Color color);
     void AddImage(const UIDrawItem& item, const UIImage& image, std::optional<Rect> clip);
     void AddText(const UIDrawItem& item, const UIText& text, std::optional<Rect> clip);

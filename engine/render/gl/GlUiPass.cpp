@@ -111,9 +111,9 @@ void GlRenderer::Impl::CollectScreenLayers() {
 }
 
 // Drawn over the world a layer turns each colour c into c (1 - a) + colour a; a run of them makes
-// one such map, and the stretch applies it to the world as it puts it on the frame.
+// one such map, which the world's programs apply as they write.
 bool GlRenderer::Impl::FoldTint(Color color) {
-    if (!foldTints || !uiVertices.empty()) return false;
+    if (!uiVertices.empty()) return false;
     const float a = std::clamp(color.a, 0.0f, 1.0f);
     const Vector3 rgb = glm::clamp(Vector3(color.r, color.g, color.b), Vector3(0), Vector3(1));
     tintScale *= 1 - a;
