@@ -149,7 +149,7 @@ void main() {
     float f = uFog.a * length(toCamera);
     color = mix(uFog.rgb, color, exp(-f * f));
 #endif
-    fragColor = vec4(color * uTintScale + uTintOffset, uOpaque != 0 ? 1.0 : albedo.a);
+    fragColor = vec4(clamp(color, 0.0, 1.0) * uTintScale + uTintOffset, uOpaque != 0 ? 1.0 : albedo.a);
 }
 )";
 
@@ -193,7 +193,7 @@ void main() {
         float f = uFog.a * length(uCameraPosition - vWorld);
         color = mix(uFog.rgb, color, exp(-f * f));
     }
-    fragColor = vec4(color * uTintScale + uTintOffset, alpha);
+    fragColor = vec4(clamp(color, 0.0, 1.0) * uTintScale + uTintOffset, alpha);
 }
 )";
 
@@ -226,7 +226,7 @@ void main() {
     vec3 horizon = uTint * 1.1;
     vec3 ground = uTint * 0.35;
     vec3 color = up >= 0.0 ? mix(horizon, zenith, sqrt(up)) : mix(horizon, ground, sqrt(-up));
-    fragColor = vec4(color * uTintScale + uTintOffset, 1.0);
+    fragColor = vec4(clamp(color, 0.0, 1.0) * uTintScale + uTintOffset, 1.0);
 }
 )";
 

@@ -120,7 +120,8 @@ struct GlRenderer::Impl {
     std::vector<gl::UiBatch> uiBatches;
     // Flat colours over the whole screen at the bottom of the interface (a fade, a dialog's
     // backdrop), folded into the world as it is drawn: every colour the world writes (clears, sky,
-    // surfaces, particles) is its own times tintScale plus tintOffset. Blending "over" commutes
+    // surfaces, particles), clamped as the frame would store it, is its own times tintScale plus
+    // tintOffset. Blending "over" commutes
     // with that map, so the frame is the one the layers would make, without their full-screen
     // passes.
     Vector3 tintScale{1}, tintOffset{0};

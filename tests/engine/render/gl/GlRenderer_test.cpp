@@ -125,10 +125,34 @@ TEST_F(RendererTest, FlatLayersOverTheWholeScreenLookTheSameAtEveryRenderScale) 
         }
         EXPECT_TRUE(Near(centre[0], centre[1], 0.01f)) << Describe(centre[0]) << " " << Describe(centre[1]);
         EXPECT_TRUE(Near(corner[0], corner[1], 0.01f)) << Describe(corner[0]) << " " << Describe(corner[1]);
-        const float kept = layers == TwoBackdrops ? 0.5f * 0.75f : 0.5f;
-        EXPECT_NEAR(centre[1].r, kept + (layers == TwoBackdrops ? 0.25f : 0), 0.02f) << Describe(centre[1]);
+        // Red box and blue background, halved, and a quarter of white over that for two layers.
+        const float bright = layers == TwoBackdrops ? 0.5f * 0.75f + 0.25f : 0.5f;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(centre[i].r, bright, 0.02f) << Describe(centre[i]);
+            EXPECT_NEAR(corner[i].b, bright, 0.02f) << Describe(corner[i]);
+        }
     }
     Screen::SetRenderScale(1);
+}
+
+// The sky and lit surfaces take the layers' shade as unlit ones do.
+TEST_F(RendererTest, AFlatLayerOverTheWholeScreenShadesTheSkyAndLitSurfaces) {
+    Color sky[2], lit[2];
+    for (int i = 0; i < 2; ++i) {
+        GlScene scene;
+        scene.AddCamera({0, 0, -5}, CameraClearFlags::Skybox);
+        scene.AddBox("Box", {0, 0, 0}, GlScene::MakeMaterial("Standard", {1, 1, 1, 1}));
+        // The moon along the view, full on the box's front face.
+        scene.world.Add<Light>(scene.world.Create("Moon")).lightType = LightType::Directional;
+        if (i == 1) scene.AddPanel("Backdrop", scene.AddCanvas(), {0, 0, 1280, 720}, {0, 0, 0, 0.5f});
+        Picture shot = scene.Shoot();
+        sky[i] = shot.Mean(kCorner);
+        lit[i] = shot.Mean(kCentre);
+    }
+    EXPECT_GT(Brightness(sky[0]), 0.05f) << Describe(sky[0]);
+    EXPECT_GT(Brightness(lit[0]), 0.05f) << Describe(lit[0]);
+    EXPECT_NEAR(Brightness(sky[1]), Brightness(sky[0]) * 0.5f, 0.01f) << Describe(sky[1]);
+    EXPECT_NEAR(Brightness(lit[1]), Brightness(lit[0]) * 0.5f, 0.01f) << Describe(lit[1]);
 }
 
 TEST_F(RendererTest, TheFieldOfViewScalesTheView) {
