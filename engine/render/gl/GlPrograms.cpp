@@ -50,6 +50,8 @@ uniform float uSpecular;    // how strong the highlight is
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;
+uniform vec3 uTintScale;   // the flat layers of the interface over the whole screen, folded in
+uniform vec3 uTintOffset;
 uniform vec4 uLightPosition[kMaxLights];  // xyz: position, or the direction towards a directional light
 uniform vec4 uLightColor[kMaxLights];     // rgb: colour x intensity; w: 1 / range^2
 uniform vec4 uLightSpot[kMaxLights];      // xyz: where a spot shines; w: cosine of its half angle
@@ -147,7 +149,7 @@ void main() {
     float f = uFog.a * length(toCamera);
     color = mix(uFog.rgb, color, exp(-f * f));
 #endif
-    fragColor = vec4(color, uOpaque != 0 ? 1.0 : albedo.a);
+    fragColor = vec4(clamp(color, 0.0, 1.0) * uTintScale + uTintOffset, uOpaque != 0 ? 1.0 : albedo.a);
 }
 )";
 
@@ -179,6 +181,8 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner) * 2.0;
@@ -189,7 +193,7 @@ void main() {
         float f = uFog.a * length(uCameraPosition - vWorld);
         color = mix(uFog.rgb, color, exp(-f * f));
     }
-    fragColor = vec4(color, alpha);
+    fragColor = vec4(clamp(color, 0.0, 1.0) * uTintScale + uTintOffset, alpha);
 }
 )";
 
@@ -213,6 +217,8 @@ void main() {
 constexpr const char* kSkyFragment = R"(#version 330 core
 in vec3 vDirection;
 uniform vec3 uTint;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
 out vec4 fragColor;
 void main() {
     float up = normalize(vDirection).y;
@@ -220,7 +226,7 @@ void main() {
     vec3 horizon = uTint * 1.1;
     vec3 ground = uTint * 0.35;
     vec3 color = up >= 0.0 ? mix(horizon, zenith, sqrt(up)) : mix(horizon, ground, sqrt(-up));
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(clamp(color, 0.0, 1.0) * uTintScale + uTintOffset, 1.0);
 }
 )";
 
@@ -365,6 +371,8 @@ bool SurfaceProgram::Build(const SurfaceVariant& v, std::string& error) {
     ambient = program.Uniform("uAmbient");
     cameraPosition = program.Uniform("uCameraPosition");
     fog = program.Uniform("uFog");
+    tintScale = program.Uniform("uTintScale");
+    tintOffset = program.Uniform("uTintOffset");
     lightPosition = program.Uniform("uLightPosition");
     lightColor = program.Uniform("uLightColor");
     lightSpot = program.Uniform("uLightSpot");
@@ -381,6 +389,8 @@ bool ParticleProgram::Build(std::string& error) {
     cameraUp = program.Uniform("uCameraUp");
     cameraPosition = program.Uniform("uCameraPosition");
     fog = program.Uniform("uFog");
+    tintScale = program.Uniform("uTintScale");
+    tintOffset = program.Uniform("uTintOffset");
     return true;
 }
 
@@ -388,6 +398,8 @@ bool SkyProgram::Build(std::string& error) {
     if (!program.Build("sky", kSkyVertex, kSkyFragment, error)) return false;
     inverseViewProjection = program.Uniform("uInverseViewProjection");
     tint = program.Uniform("uTint");
+    tintScale = program.Uniform("uTintScale");
+    tintOffset = program.Uniform("uTintOffset");
     return true;
 }
 

@@ -45,7 +45,7 @@ struct SurfaceProgram {
     Program program;
     GLint model = -1, normalMatrix = -1, viewProjection = -1;
     GLint color = -1, mainTex = -1, emission = -1, shininess = -1, specular = -1, opaque = -1;
-    GLint ambient = -1, cameraPosition = -1, fog = -1;
+    GLint ambient = -1, cameraPosition = -1, fog = -1, tintScale = -1, tintOffset = -1;
     GLint lightPosition = -1, lightColor = -1, lightSpot = -1, lightSpotFade = -1;
     GLint lightRoomMin = -1, lightRoomMax = -1;  // -1 in variants without a confined light
     int cameraSerial = 0;                        // the camera whose uniforms it holds
@@ -56,13 +56,14 @@ struct SurfaceProgram {
 struct ParticleProgram {
     Program program;
     GLint viewProjection = -1, cameraRight = -1, cameraUp = -1, cameraPosition = -1, fog = -1;
+    GLint tintScale = -1, tintOffset = -1;
     bool Build(std::string& error);
 };
 
 // The sky behind everything: a gradient around the skybox material's tint.
 struct SkyProgram {
     Program program;
-    GLint inverseViewProjection = -1, tint = -1;
+    GLint inverseViewProjection = -1, tint = -1, tintScale = -1, tintOffset = -1;
     bool Build(std::string& error);
 };
 

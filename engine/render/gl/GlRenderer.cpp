@@ -235,8 +235,10 @@ void GlRenderer::Render(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     if (Runtime::TryCurrent()) {
-        r.DrawWorldScaled(Screen::renderScale());
-        r.DrawScreenLayers();
+        const float scale = Screen::renderScale();
+        r.CollectScreenLayers();
+        r.DrawWorldScaled(scale);
+        r.FlushUi();
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -118,6 +118,14 @@ struct GlRenderer::Impl {
     std::vector<float> particleData;
     std::vector<gl::UiVertex> uiVertices;
     std::vector<gl::UiBatch> uiBatches;
+    // Flat colours over the whole screen at the bottom of the interface (a fade, a dialog's
+    // backdrop), folded into the world as it is drawn: every colour the world writes (clears, sky,
+    // surfaces, particles), clamped as the frame would store it, is its own times tintScale plus
+    // tintOffset. Blending "over" commutes
+    // with that map, so the frame is the one the layers would make, without their full-screen
+    // passes.
+    Vector3 tintScale{1}, tintOffset{0};
+    [[nodiscard]] Color Tinted(Color c) const;
     std::unordered_map<const SceneObject*, std::optional<Rect>> clipOf;
 
     ~Impl();
@@ -143,7 +151,11 @@ struct GlRenderer::Impl {
     std::shared_ptr<const Mesh> TerrainMeshFor(const std::shared_ptr<TerrainData>& data);
 
     // GlUiPass.cpp
-    void DrawScreenLayers();
+    // Gathers what lies over the world into uiVertices and uiBatches; FlushUi draws it.
+    void CollectScreenLayers();
+    // Takes a flat colour over the whole screen into the world's tint when nothing of the
+    // interface lies under it; false when it must be drawn.
+    bool FoldTint(Color color);
     void AddImage(const UIDrawItem& item, const UIImage& image, std::optional<Rect> clip);
     void AddText(const UIDrawItem& item, const UIText& text, std::optional<Rect> clip);
     // `texture` 0 draws plain colour; `coverage` reads the texture as the font atlas.
@@ -151,7 +163,7 @@ struct GlRenderer::Impl {
                       std::optional<Rect> clip);
     std::optional<Rect> ClipFor(const SceneObject& object);
     void AddDebugLines();
-    void FlushUi(float screenWidth, float screenHeight);
+    void FlushUi();
     void SyncFontTexture();
 };
 

@@ -41,12 +41,27 @@ bool Unrotated(const UILayout& layout) {
     return std::abs(layout.canvasFromLocal[0][1]) < 1e-6f && std::abs(layout.canvasFromLocal[1][0]) < 1e-6f;
 }
 
+// Whether an unrotated quad's corners reach every edge of the screen.
+bool CoversScreen(const std::vector<gl::UiVertex>& quad) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const gl::UiVertex& v : quad) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+    }
+    return !quad.empty() && x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(Screen::width()) &&
+           y1 >= static_cast<float>(Screen::height());
+}
+
 }  // namespace
 
-void GlRenderer::Impl::DrawScreenLayers() {
+void GlRenderer::Impl::CollectScreenLayers() {
     uiVertices.clear();
     uiBatches.clear();
     clipOf.clear();
+    tintScale = Vector3(1);
+    tintOffset = Vector3(0);
     const float screenWidth = static_cast<float>(Screen::width());
     const float screenHeight = static_cast<float>(Screen::height());
 
@@ -75,7 +90,8 @@ void GlRenderer::Impl::DrawScreenLayers() {
                                    Vertex({0, 0}, {0, 0}, color),
                                    Vertex({screenWidth, screenHeight}, {1, 1}, color),
                                    Vertex({screenWidth, 0}, {1, 0}, color)};
-            if (color.a > 0) AddTriangles(quad, 6, texture, false, std::nullopt);
+            if (color.a > 0 && !(texture == 0 && FoldTint(color)))
+                AddTriangles(quad, 6, texture, false, std::nullopt);
             continue;
         }
         const Canvas* canvas = canvases[c++];
@@ -92,7 +108,17 @@ void GlRenderer::Impl::DrawScreenLayers() {
         }
     }
     AddDebugLines();
-    FlushUi(screenWidth, screenHeight);
+}
+
+// Drawn over the world a layer turns each colour c into c (1 - a) + colour a; a run of them makes
+// one such map, which the world's programs apply as they write.
+bool GlRenderer::Impl::FoldTint(Color color) {
+    if (!uiVertices.empty()) return false;
+    const float a = std::clamp(color.a, 0.0f, 1.0f);
+    const Vector3 rgb = glm::clamp(Vector3(color.r, color.g, color.b), Vector3(0), Vector3(1));
+    tintScale *= 1 - a;
+    tintOffset = tintOffset * (1 - a) + rgb * a;
+    return true;
 }
 
 // The scroll views above an object clip it to their rectangles (in screen pixels). The canvas's
@@ -135,6 +161,9 @@ void GlRenderer::Impl::AddImage(const UIDrawItem& item, const UIImage& image, st
     vertices.reserve(corners.size());
     for (const gl::UiCorner& corner : corners)
         vertices.push_back(Vertex(item.layout.ToCanvas(corner.position) * scale, corner.uv, item.color));
+    if (!texture && !clip && image.fillMethod == FillMethod::None && Unrotated(item.layout) &&
+        CoversScreen(vertices) && FoldTint(item.color))
+        return;
     AddTriangles(vertices.data(), vertices.size(), texture, false, clip);
 }
 
@@ -252,8 +281,10 @@ void GlRenderer::Impl::SyncFontTexture() {
     fontTextureVersion = font.version();
 }
 
-void GlRenderer::Impl::FlushUi(float screenWidth, float screenHeight) {
+void GlRenderer::Impl::FlushUi() {
     if (uiVertices.empty()) return;
+    const float screenWidth = static_cast<float>(Screen::width());
+    const float screenHeight = static_cast<float>(Screen::height());
     SyncFontTexture();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

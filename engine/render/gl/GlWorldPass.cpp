@@ -84,7 +84,11 @@ void GlRenderer::Impl::DrawWorld() {
     // it leaves shows black.
     bool covered = !cameras.empty() && (cameras.front()->clearFlags == CameraClearFlags::SolidColor ||
                                         cameras.front()->clearFlags == CameraClearFlags::Skybox);
-    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!covered) {
+        const Color black = Tinted({0, 0, 0, 1});
+        glClearColor(black.r, black.g, black.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!world) return;
     lights.clear();
     for (Light* l : world->All<Light>()) {
@@ -105,6 +109,12 @@ void GlRenderer::Impl::DrawWorld() {
     for (Camera* camera : cameras) DrawCamera(*camera);
 }
 
+// A clear's colour as the interface's flat layers leave it (clamped first, as the frame stores it).
+Color GlRenderer::Impl::Tinted(Color c) const {
+    const Vector3 rgb = glm::clamp(Vector3(c.r, c.g, c.b), Vector3(0), Vector3(1)) * tintScale + tintOffset;
+    return {rgb.r, rgb.g, rgb.b, c.a};
+}
+
 void GlRenderer::Impl::DrawCamera(Camera& camera) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Matrix4 viewProjection = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
@@ -117,7 +127,7 @@ void GlRenderer::Impl::DrawCamera(Camera& camera) {
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::SolidColor: {
-            Color c = camera.backgroundColor;
+            Color c = Tinted(camera.backgroundColor);
             glClearColor(c.r, c.g, c.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
@@ -270,6 +280,8 @@ gl::SurfaceProgram* GlRenderer::Impl::Surface(const gl::SurfaceVariant& variant)
         glUniform3fv(p->cameraPosition, 1, glm::value_ptr(cameraUniforms.eye));
         glUniform3fv(p->ambient, 1, glm::value_ptr(cameraUniforms.ambient));
         glUniform4fv(p->fog, 1, glm::value_ptr(cameraUniforms.fog));
+        glUniform3fv(p->tintScale, 1, glm::value_ptr(tintScale));
+        glUniform3fv(p->tintOffset, 1, glm::value_ptr(tintOffset));
         glUniform1i(p->mainTex, 0);
     }
     return p;
@@ -410,6 +422,8 @@ void GlRenderer::Impl::DrawSky(const Matrix4& viewProjection) {
     Matrix4 inverse = glm::inverse(viewProjection);
     glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3f(sky.tint, tint.r, tint.g, tint.b);
+    glUniform3fv(sky.tintScale, 1, glm::value_ptr(tintScale));
+    glUniform3fv(sky.tintOffset, 1, glm::value_ptr(tintOffset));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -443,6 +457,8 @@ void GlRenderer::Impl::DrawParticles(Camera& camera, const Matrix4& viewProjecti
     glUniform3fv(particles.cameraUp, 1, glm::value_ptr(t.up()));
     glUniform3fv(particles.cameraPosition, 1, glm::value_ptr(t.position()));
     glUniform4fv(particles.fog, 1, glm::value_ptr(FogUniform()));
+    glUniform3fv(particles.tintScale, 1, glm::value_ptr(tintScale));
+    glUniform3fv(particles.tintOffset, 1, glm::value_ptr(tintOffset));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     ++stats.drawCalls;
     stats.triangles += 2 * count;

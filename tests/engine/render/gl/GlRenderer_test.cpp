@@ -94,6 +94,67 @@ TEST_F(RendererTest, TheRenderScaleDrawsTheWorldSmallerAndTheInterfaceAtFullSize
     }
 }
 
+// Flat layers over the whole screen (a fade, a dialog's backdrop) darken a stretched world as
+// they darken one at full size, alone, stacked, under a small panel or over one.
+TEST_F(RendererTest, FlatLayersOverTheWholeScreenLookTheSameAtEveryRenderScale) {
+    enum Layers { Backdrop, TwoBackdrops, PanelThenBackdrop, BackdropThenPanel, Overlay };
+    const Rect panelRect{0, 0, 320, 180};  // canvas pixels: the screen's bottom-left 80 × 45
+    for (Layers layers : {Backdrop, TwoBackdrops, PanelThenBackdrop, BackdropThenPanel, Overlay}) {
+        SCOPED_TRACE(static_cast<int>(layers));
+        Color centre[2], corner[2];
+        for (int i = 0; i < 2; ++i) {
+            GlScene scene;
+            scene.AddCamera();
+            scene.AddBox("Box", {0, 0, 0}, GlScene::MakeMaterial("Unlit/Color", kRed));
+            SceneObject& canvas = scene.AddCanvas();
+            const Color shade{0, 0, 0, 0.5f};
+            if (layers == PanelThenBackdrop) scene.AddPanel("Panel", canvas, panelRect, kGreen);
+            if (layers != Overlay) scene.AddPanel("Backdrop", canvas, {0, 0, 1280, 720}, shade);
+            if (layers == TwoBackdrops) scene.AddPanel("Tint", canvas, {0, 0, 1280, 720}, {1, 1, 1, 0.25f});
+            if (layers == BackdropThenPanel) scene.AddPanel("Panel", canvas, panelRect, kGreen);
+            if (layers == Overlay) scene.world.Add<ScreenOverlay>(scene.world.Create("Fade")).color = shade;
+            Screen::SetRenderScale(i == 0 ? 1.0f : 0.5f);
+            Picture shot = scene.Shoot();
+            centre[i] = shot.Mean(kCentre);
+            corner[i] = shot.Mean({10, 160, 20, 10});  // the background, clear of the panel
+            if (layers == PanelThenBackdrop || layers == BackdropThenPanel) {
+                Color panel = shot.Mean({5, 5, 20, 20});
+                EXPECT_TRUE(Near(panel, layers == PanelThenBackdrop ? Color{0, 0.5f, 0, 1} : kGreen, 0.02f))
+                    << Describe(panel);
+            }
+        }
+        EXPECT_TRUE(Near(centre[0], centre[1], 0.01f)) << Describe(centre[0]) << " " << Describe(centre[1]);
+        EXPECT_TRUE(Near(corner[0], corner[1], 0.01f)) << Describe(corner[0]) << " " << Describe(corner[1]);
+        // Red box and blue background, halved, and a quarter of white over that for two layers.
+        const float bright = layers == TwoBackdrops ? 0.5f * 0.75f + 0.25f : 0.5f;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(centre[i].r, bright, 0.02f) << Describe(centre[i]);
+            EXPECT_NEAR(corner[i].b, bright, 0.02f) << Describe(corner[i]);
+        }
+    }
+    Screen::SetRenderScale(1);
+}
+
+// The sky and lit surfaces take the layers' shade as unlit ones do.
+TEST_F(RendererTest, AFlatLayerOverTheWholeScreenShadesTheSkyAndLitSurfaces) {
+    Color sky[2], lit[2];
+    for (int i = 0; i < 2; ++i) {
+        GlScene scene;
+        scene.AddCamera({0, 0, -5}, CameraClearFlags::Skybox);
+        scene.AddBox("Box", {0, 0, 0}, GlScene::MakeMaterial("Standard", {1, 1, 1, 1}));
+        // The moon along the view, full on the box's front face.
+        scene.world.Add<Light>(scene.world.Create("Moon")).lightType = LightType::Directional;
+        if (i == 1) scene.AddPanel("Backdrop", scene.AddCanvas(), {0, 0, 1280, 720}, {0, 0, 0, 0.5f});
+        Picture shot = scene.Shoot();
+        sky[i] = shot.Mean(kCorner);
+        lit[i] = shot.Mean(kCentre);
+    }
+    EXPECT_GT(Brightness(sky[0]), 0.05f) << Describe(sky[0]);
+    EXPECT_GT(Brightness(lit[0]), 0.05f) << Describe(lit[0]);
+    EXPECT_NEAR(Brightness(sky[1]), Brightness(sky[0]) * 0.5f, 0.01f) << Describe(sky[1]);
+    EXPECT_NEAR(Brightness(lit[1]), Brightness(lit[0]) * 0.5f, 0.01f) << Describe(lit[1]);
+}
+
 TEST_F(RendererTest, TheFieldOfViewScalesTheView) {
     for (float fov : {30.0f, 60.0f, 90.0f}) {
         SCOPED_TRACE(fov);
