@@ -20,6 +20,7 @@ using nlohmann::json;
 
 constexpr const char* kYes = "ConsentCanvas/ConsentPanel/YesButton";
 constexpr const char* kPlay = "MenuUI/MainMenuPanel/PlayButton";
+constexpr const char* kAdPrivacy = "ConsentCanvas/PrivacyButton";
 constexpr const char* kStrip = "LevelSelectUI/Strip";
 constexpr const char* kSlides = "LevelSelectUI/Strip/Viewport/Content/Slide";
 constexpr const char* kAdvert = "AdTestScreen/Advert";
@@ -81,10 +82,12 @@ TEST(FrontEnd, AFirstStartLeadsThroughTheMenuAndLevelOneToLevelSelectWithLevelTw
     EXPECT_TRUE(game.Active("Overlays/LogoOverlay"));
     EXPECT_TRUE(game.Active("Overlays/LoadingOverlay"));
     EXPECT_GT(game.ButtonX(kPlay), 0);
+    EXPECT_LT(game.ButtonX(kAdPrivacy), -250) << "off screen, not over the loading bar";
     game.Advance(7.5);
     EXPECT_FALSE(game.Active("Overlays/LogoOverlay"));
     EXPECT_FALSE(game.Active("Overlays/LoadingOverlay"));
     EXPECT_DOUBLE_EQ(game.ButtonX(kPlay), -60);
+    EXPECT_DOUBLE_EQ(game.ButtonX(kAdPrivacy), 310);
     EXPECT_EQ(game.Get("SoundManager", "AudioSource", "isPlaying"), true) << "the music from 6.5 s";
     const auto firstLog = game.Log();
     EXPECT_EQ(CountLines(firstLog, "splash ad"), 1);
@@ -159,6 +162,7 @@ TEST(FrontEnd, TheMenuEnteredAgainSkipsTheOverlaysAndAsksForTheMenuAdvertisement
     EXPECT_FALSE(game.Active("Overlays/LoadingOverlay"));
     game.Advance(1);
     EXPECT_DOUBLE_EQ(game.ButtonX(kPlay), -60);
+    EXPECT_DOUBLE_EQ(game.ButtonX(kAdPrivacy), 310);
     EXPECT_NE(game.CloseAdvertisement(), "") << "the menu advertisement of a later entry";
     EXPECT_EQ(CountLines(game.Log(), "splash ad"), 0);
     // One of each single instance: the copies in the scenes entered again removed themselves.
