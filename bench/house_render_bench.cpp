@@ -7,9 +7,12 @@
 // switches the pieces' own renderers back on, for the same frame drawn piece by piece.
 //
 // BM_HouseFrameScaled draws the hall's view (1) at render scales of 100, 85, 70 and 50 percent
-// (Screen::SetRenderScale): the world smaller, stretched to the frame, the canvas at full size.
-// draw_cpu_ms is the processor time of the whole process while drawing (the renderer's threads
-// included): on a busy machine it wanders less than the wall-clock draw_ms.
+// and the start's (0) at 70 and 50 (Screen::SetRenderScale): the world smaller, stretched to the
+// frame, the canvas at full size. draw_cpu_ms is the processor time of the whole process while
+// drawing (the renderer's threads included): on a busy machine it wanders less than the
+// wall-clock draw_ms. submit_ms is the part of draw_ms spent in GlRenderer::Render, before the
+// wait for the GPU; below full scale it holds the wait for the world's frame, which the stretch
+// reads.
 //
 // With Mesa's software renderer the figures depend on its threads: two (LP_NUM_THREADS=2) unless
 // the environment says otherwise, as in render_bench.
@@ -57,7 +60,7 @@ void PlacePlayer(benchmark::State& state, HouseBench& b) {
 
 void RunFrames(benchmark::State& state, HouseBench& b) {
     PlacePlayer(state, b);
-    double simulation = 0, draw = 0, drawCalls = 0, triangles = 0, processCpu = 0;
+    double simulation = 0, draw = 0, submit = 0, drawCalls = 0, triangles = 0, processCpu = 0;
     auto cpuNow = [] {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -78,12 +81,14 @@ void RunFrames(benchmark::State& state, HouseBench& b) {
         simulation += bench::Milliseconds(simulated - start);
         draw += bench::Milliseconds(drawn - simulated);
         drawCalls += b.gl.renderer->stats().drawCalls;
+        submit += b.gl.renderer->stats().cpuMilliseconds;
         triangles += b.gl.renderer->stats().triangles;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["simulation_ms"] = simulation / n;
     state.counters["draw_ms"] = draw / n;
     state.counters["draw_cpu_ms"] = processCpu / n;
+    state.counters["submit_ms"] = submit / n;
     // Averaged over the frames: the view sweeps, and the last frame alone says little.
     state.counters["draw_calls"] = drawCalls / n;
     state.counters["triangles"] = triangles / n;
@@ -110,6 +115,8 @@ void BM_HouseFrameScaled(benchmark::State& state) {
     Screen::SetRenderScale(1);
 }
 BENCHMARK(BM_HouseFrameScaled)
+    ->Args({0, 70})
+    ->Args({0, 50})
     ->Args({1, 100})
     ->Args({1, 85})
     ->Args({1, 70})
