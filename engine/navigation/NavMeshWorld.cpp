@@ -30,6 +30,9 @@ constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kPlacementReach = 2.0f;
 // A destination is looked for within growing boxes, so that a far one still finds the nearest point.
 constexpr float kTargetReaches[] = {2.0f, 8.0f, 32.0f, 128.0f};
+// Avoidance settings for an agent with no other agent in range: it still samples against the walls
+// of its local boundary (which keeps it off them), with a coarser search, since walls stand still.
+constexpr unsigned char kLoneAvoidance = 1;
 
 const float* Ptr(const Vector3& v) {
     return &v.x;
@@ -312,6 +315,10 @@ void NavMeshWorld::RebuildCrowd(int capacity) {
             detour_.reset();
         } else {
             detour_->crowdCapacity = capacity;
+            dtObstacleAvoidanceParams lone = *detour_->crowd->getObstacleAvoidanceParams(0);
+            lone.adaptiveDivs = 5;   // Detour's default 7
+            lone.adaptiveDepth = 3;  // Detour's default 5; its two rings stay
+            detour_->crowd->setObstacleAvoidanceParams(kLoneAvoidance, &lone);
         }
     }
     for (NavAgent* agent : agents_) {
@@ -396,7 +403,16 @@ void NavMeshWorld::Step() {
     // Said in the frame, not when the agent wakes: a scene's agents wake before its bake.
     if (!detour_ && !agents_.empty()) ReportNoMesh(*agents_.front());
     for (NavAgent* agent : agents_) agent->BeforeCrowdStep();
-    if (detour_ && detour_->crowd && dt > 0) detour_->crowd->update(dt, nullptr);
+    if (detour_ && detour_->crowd && dt > 0) {
+        // Neighbours as the last step found them: one that comes into range is a step late, at
+        // the edge of the range where it barely bends the walk.
+        for (NavAgent* agent : agents_) {
+            if (agent->slot_ < 0) continue;
+            dtCrowdAgent* ag = detour_->crowd->getEditableAgent(agent->slot_);
+            ag->params.obstacleAvoidanceType = ag->nneis == 0 ? kLoneAvoidance : 0;
+        }
+        detour_->crowd->update(dt, nullptr);
+    }
     for (NavAgent* agent : agents_) agent->AfterCrowdStep(dt);
 }
 
