@@ -15,28 +15,18 @@
 #include "app/DemoCountdown.h"
 #include "app/DriveProbe.h"
 #include "app/DriveSession.h"
-#include "engine/animation/RegisterEngineAnimation.h"
-#include "engine/audio/RegisterEngineAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
-#include "engine/physics/RegisterEnginePhysics.h"
-#include "engine/render/RegisterEngineRender.h"
-#include "engine/ui/RegisterEngineUI.h"
+#include "fuzz/EngineTypes.h"
 
 namespace {
 
 void RegisterTypes() {
     hh::TypeRegistry& registry = hh::TypeRegistry::Instance();
-    hh::RegisterEnginePhysics(registry);
-    hh::RegisterEngineNavigation(registry);
-    hh::RegisterEngineAnimation(registry);
-    hh::RegisterEngineAudio(registry);
-    hh::RegisterEngineRender(registry);
-    hh::RegisterEngineUI(registry);
+    hh::fuzz::RegisterEngineTypes(registry);
     registry.Add<hh::app::DriveProbe>("DriveProbe");
     registry.Add<hh::app::DemoCountdown>("DemoCountdown");
     registry.Add<hh::app::DemoBeacon>("DemoBeacon");

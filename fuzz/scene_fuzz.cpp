@@ -6,25 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/animation/RegisterEngineAnimation.h"
-#include "engine/audio/RegisterEngineAudio.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
-#include "engine/physics/RegisterEnginePhysics.h"
-#include "engine/render/RegisterEngineRender.h"
-#include "engine/ui/RegisterEngineUI.h"
+#include "fuzz/EngineTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static hh::Runtime* runtime = [] {
         hh::TypeRegistry& registry = hh::TypeRegistry::Instance();
-        hh::RegisterEnginePhysics(registry);
-        hh::RegisterEngineNavigation(registry);
-        hh::RegisterEngineAnimation(registry);
-        hh::RegisterEngineAudio(registry);
-        hh::RegisterEngineRender(registry);
-        hh::RegisterEngineUI(registry);
+        hh::fuzz::RegisterEngineTypes(registry);
         return new hh::Runtime();
     }();
     static hh::TemplateCache templates;
