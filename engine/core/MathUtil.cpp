@@ -14,6 +14,10 @@ Quaternion EulerToQuaternion(const Vector3& e) {
     return qy * qx * qz;
 }
 
+float Lerp(float from, float to, float t) {
+    return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
+}
+
 float WrapDegrees(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;

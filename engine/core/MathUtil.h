@@ -8,6 +8,9 @@ namespace hh {
 Quaternion EulerToQuaternion(const Vector3& eulerDegrees);
 // The inverse, each angle in [0, 360).
 Vector3 QuaternionToEuler(const Quaternion& q);
+// From `from` towards `to` by the fraction `t`, held to [0, 1] so that an overshooting step
+// (a long frame times a rate) lands on `to` rather than past it.
+float Lerp(float from, float to, float t);
 // An angle in degrees brought into [0, 360).
 float WrapDegrees(float degrees);
 // Rotation whose forward (0, 0, 1) points along `forward`, with its up as close to `up` as it can be.

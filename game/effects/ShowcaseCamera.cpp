@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Input.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -18,10 +19,6 @@ namespace {
 
 // A finger's movement in the units of the engine's pointer axes ("Mouse X" is pixels × 0.1).
 constexpr float kAxisPerTouchPixel = 0.1f;
-
-float Towards(float from, float to, float fraction) {
-    return from + (to - from) * std::clamp(fraction, 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -86,10 +83,10 @@ void ShowcaseCamera::Follow(Transform& camera) {
     if (glm::dot(toCamera, toCamera) < 1e-12f) toCamera = rig.forward();
     if (auto hit = Physics::Raycast(rig.position(), toCamera, collisionRayDist);
         hit && hit->distance <= targetZoom) {
-        currentZoom = Towards(currentZoom, hit->distance, kBlockedZoomStep);
+        currentZoom = Lerp(currentZoom, hit->distance, kBlockedZoomStep);
         zoom = hit->distance;
     }
-    currentZoom = Towards(currentZoom, zoom, step);
+    currentZoom = Lerp(currentZoom, zoom, step);
     camera.SetLocalPosition(Vector3(0, 0, currentZoom));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -19,14 +20,6 @@
 #include "game/gameplay/CharacterControl.h"
 
 namespace hh {
-
-namespace {
-
-float Lerp(float from, float to, float t) {
-    return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
-}
-
-}  // namespace
 
 void CarControl::Describe(TypeInfo<CarControl>& t) {
     t.Field("_animator", &CarControl::_animator)

@@ -19,14 +19,6 @@
 
 namespace hh {
 
-namespace {
-
-float Lerp(float from, float to, float t) {
-    return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
-}
-
-}  // namespace
-
 void FlightScript::Describe(TypeInfo<FlightScript>& t) {
     t.Field("moveSpeed", &FlightScript::moveSpeed)
         .Field("rotSpeed", &FlightScript::rotSpeed)
