@@ -15,18 +15,18 @@
 #include "app/DemoCountdown.h"
 #include "app/DriveProbe.h"
 #include "app/DriveSession.h"
+#include "engine/RegisterEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
-#include "fuzz/EngineTypes.h"
 
 namespace {
 
 void RegisterTypes() {
     hh::TypeRegistry& registry = hh::TypeRegistry::Instance();
-    hh::fuzz::RegisterEngineTypes(registry);
+    hh::RegisterEngine(registry);
     registry.Add<hh::app::DriveProbe>("DriveProbe");
     registry.Add<hh::app::DemoCountdown>("DemoCountdown");
     registry.Add<hh::app::DemoBeacon>("DemoBeacon");

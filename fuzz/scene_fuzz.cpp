@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/RegisterEngine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
-#include "fuzz/EngineTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static hh::Runtime* runtime = [] {
         hh::TypeRegistry& registry = hh::TypeRegistry::Instance();
-        hh::fuzz::RegisterEngineTypes(registry);
+        hh::RegisterEngine(registry);
         return new hh::Runtime();
     }();
     static hh::TemplateCache templates;

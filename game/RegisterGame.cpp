@@ -1,13 +1,8 @@
 #include "game/RegisterGame.h"
 
-#include "engine/animation/RegisterEngineAnimation.h"
-#include "engine/audio/RegisterEngineAudio.h"
+#include "engine/RegisterEngine.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/navigation/RegisterEngineNavigation.h"
-#include "engine/physics/RegisterEnginePhysics.h"
-#include "engine/render/RegisterEngineRender.h"
-#include "engine/ui/RegisterEngineUI.h"
 #include "kits/fps/RegisterKitFps.h"
 #include "kits/minimap/RegisterKitMinimap.h"
 #include "kits/player/RegisterKitPlayer.h"
@@ -26,12 +21,7 @@ void RegisterGame(TypeRegistry& registry) {
 
 void RegisterEverything(TypeRegistry& registry) {
     registry.Add<Transform>("Transform");
-    RegisterEnginePhysics(registry);
-    RegisterEngineNavigation(registry);
-    RegisterEngineAnimation(registry);
-    RegisterEngineAudio(registry);
-    RegisterEngineRender(registry);
-    RegisterEngineUI(registry);
+    RegisterEngine(registry);
     RegisterKitTween(registry);
     RegisterKitMinimap(registry);
     RegisterKitWaypoints(registry);

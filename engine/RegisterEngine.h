@@ -1,6 +1,6 @@
 #pragma once
 
-// Every engine type registered, as the scene and drive targets need them to build what they read.
+// Every engine folder's types, for a program that links them all (the game, the fuzz targets).
 
 #include "engine/animation/RegisterEngineAnimation.h"
 #include "engine/audio/RegisterEngineAudio.h"
@@ -10,9 +10,9 @@
 #include "engine/render/RegisterEngineRender.h"
 #include "engine/ui/RegisterEngineUI.h"
 
-namespace hh::fuzz {
+namespace hh {
 
-inline void RegisterEngineTypes(TypeRegistry& registry) {
+inline void RegisterEngine(TypeRegistry& registry) {
     RegisterEnginePhysics(registry);
     RegisterEngineNavigation(registry);
     RegisterEngineAnimation(registry);
@@ -21,4 +21,4 @@ inline void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterEngineUI(registry);
 }
 
-}  // namespace hh::fuzz
+}  // namespace hh
