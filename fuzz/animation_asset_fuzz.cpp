@@ -2,23 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/animation/AnimationClipAsset.h"
 #include "engine/animation/AnimatorControllerAsset.h"
-#include "engine/core/JsonReader.h"
+#include "fuzz/FuzzJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    hh::Json json;
-    try {
-        json = hh::ParseJson({reinterpret_cast<const char*>(data), size});
-    } catch (const hh::Json::parse_error&) {
-        return 0;
-    }
+    const std::optional<hh::Json> json = hh::fuzz::ParseInput(data, size);
+    if (!json) return 0;
     std::string error;
     try {
-        (void)hh::AnimatorControllerAsset::FromJson(json, error);
-        (void)hh::AnimationClipAsset::FromJson(json, "fuzz", error);
+        (void)hh::AnimatorControllerAsset::FromJson(*json, error);
+        (void)hh::AnimationClipAsset::FromJson(*json, "fuzz", error);
     } catch (const hh::ValueError&) {
         // A value of the wrong kind is reported this way, by design.
     }

@@ -2,19 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/JsonReader.h"
+#include "fuzz/FuzzJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    hh::Json json;
-    try {
-        json = hh::ParseJson({reinterpret_cast<const char*>(data), size});
-    } catch (const hh::Json::parse_error&) {
-        return 0;
-    }
+    const std::optional<hh::Json> json = hh::fuzz::ParseInput(data, size);
+    if (!json) return 0;
     std::string error;
-    (void)hh::AudioClip::FromSynth(json, "fuzz", error);
+    (void)hh::AudioClip::FromSynth(*json, "fuzz", error);
     return 0;
 }
