@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -48,5 +51,16 @@ struct GameRuntime {
     std::string error;
     bool configured = false;
 };
+
+// Steps `runtime` a frame an iteration and counts frames a second. The game logs what its sight
+// tests see; the capture is cleared each frame so that it does not grow without end.
+inline void RunFrames(benchmark::State& state, Runtime& runtime) {
+    for (auto _ : state) {
+        runtime.Step();
+        LogSinks::ClearCaptured();
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
 
 }  // namespace hh::bench

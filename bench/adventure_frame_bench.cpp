@@ -26,21 +26,12 @@ bool LoadAdventure(bench::GameRuntime& game, benchmark::State& state) {
     return true;
 }
 
-void RunFrames(benchmark::State& state, Runtime& runtime) {
-    for (auto _ : state) {
-        runtime.Step();
-        LogSinks::ClearCaptured();
-    }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    Input::Reset();
-}
-
 void BM_AdventureFrameWalking(benchmark::State& state) {
     bench::GameRuntime game;
     if (!LoadAdventure(game, state)) return;
     Input::PressKey(KeyCode::W);
-    RunFrames(state, game.runtime);
+    bench::RunFrames(state, game.runtime);
+    Input::Reset();
 }
 
 void BM_AdventureFrameDriving(benchmark::State& state) {
@@ -58,7 +49,8 @@ void BM_AdventureFrameDriving(benchmark::State& state) {
     Input::TapButton("Jump");  // off with the handbrake
     game.runtime.Step(2);
     Input::PressKey(KeyCode::W);
-    RunFrames(state, game.runtime);
+    bench::RunFrames(state, game.runtime);
+    Input::Reset();
 }
 
 BENCHMARK(BM_AdventureFrameWalking)->Unit(benchmark::kMicrosecond);

@@ -20,23 +20,13 @@
 namespace hh {
 namespace {
 
-void RunFrames(benchmark::State& state, Runtime& runtime) {
-    for (auto _ : state) {
-        runtime.Step();
-        // The sight test logs what it sees; the capture must not grow without end.
-        LogSinks::ClearCaptured();
-    }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 void BM_GameplayFramePatrol(benchmark::State& state, const char* scene) {
     bench::GameRuntime game;
     if (!game.StartLevel(scene, 2, 2)) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    RunFrames(state, game.runtime);
+    bench::RunFrames(state, game.runtime);
 }
 
 // A later level of the house: level 8 has the storm (lightning, two rain emitters over the player)
@@ -47,7 +37,7 @@ void BM_GameplayFrameInLevel(benchmark::State& state, const char* scene, int lev
         state.SkipWithError(game.error.c_str());
         return;
     }
-    RunFrames(state, game.runtime);
+    bench::RunFrames(state, game.runtime);
 }
 
 void BM_GameplayFrameChase(benchmark::State& state, const char* scene) {
@@ -73,7 +63,7 @@ void BM_GameplayFrameChase(benchmark::State& state, const char* scene) {
         state.SkipWithError("the neighbour does not chase the player");
         return;
     }
-    RunFrames(state, runtime);
+    bench::RunFrames(state, runtime);
 }
 
 BENCHMARK_CAPTURE(BM_GameplayFramePatrol, TestScene, "GamePlayTest")->Unit(benchmark::kMicrosecond);
