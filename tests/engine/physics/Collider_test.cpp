@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -185,6 +186,77 @@ TEST_F(ColliderTest, AFieldChangedOnAColliderAtRestIsTakenInAtTheNextStep) {
         EXPECT_NEAR(hit->distance, c.after, 1e-3f);
         world.runtime().Destroy(&o);
         world.Step(1);
+    }
+}
+
+TEST_F(ColliderTest, EveryWayOfSettingAShapeIsTakenInAtTheNextStep) {
+    // A 1 m box at the origin at rest, static or on a kinematic body; a ray from x = -5 along +x
+    // meets its near side 4.5 m away until the step after the change (`after`; 0: no hit).
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject&)> change;
+        float after;
+    };
+    auto box = [](SceneObject& o) { return o.GetComponent<BoxCollider>(); };
+    const Case cases[] = {
+        {"its setter",
+         [&](SceneObject& o) {
+             box(o)->SetSize({2, 2, 2});
+         },
+         4},
+        {"its field written as scene files and the drive protocol's set write it",
+         [&](SceneObject& o) {
+             box(o)->type().FindField("size")->Read(box(o), Json::array({2, 2, 2}), DefaultValueContext());
+         },
+         4},
+        {"its trigger flag", [&](SceneObject& o) { box(o)->SetIsTrigger(true); }, 0},
+        {"set and set back before the step",
+         [&](SceneObject& o) {
+             box(o)->SetSize({2, 2, 2});
+             box(o)->SetSize({1, 1, 1});
+         },
+         4.5f},
+        {"set while disabled, then enabled",
+         [&](SceneObject& o) {
+             box(o)->SetEnabled(false);
+             box(o)->SetSize({2, 2, 2});
+             box(o)->SetEnabled(true);
+         },
+         4},
+        {"set, then the object cloned in its place and the original destroyed",
+         [&](SceneObject& o) {
+             box(o)->SetSize({2, 2, 2});
+             world.runtime().Instantiate(o);
+             world.runtime().Destroy(&o);
+         },
+         4},
+    };
+    for (bool onBody : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (onBody ? ", on a body" : ", static"));
+            SceneObject& o = world.Create("Shape");
+            o.tag = "Shape";
+            world.Add<BoxCollider>(o);
+            if (onBody) {
+                auto& body = world.Add<RigidBody>(o);
+                body.isKinematic = true;
+                body.useGravity = false;
+            }
+            world.Step(1);
+            auto hit = Physics::Raycast({-5, 0, 0}, {1, 0, 0});
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+            c.change(o);
+            world.Step(1);
+            hit = Physics::Raycast({-5, 0, 0}, {1, 0, 0});
+            EXPECT_EQ(hit.has_value(), c.after > 0);
+            if (hit && c.after > 0) {
+                EXPECT_NEAR(hit->distance, c.after, 1e-3f);
+            }
+            for (SceneObject* left : SceneObject::FindGameObjectsWithTag("Shape"))
+                world.runtime().Destroy(left);
+            world.Step(1);
+        }
     }
 }
 
