@@ -472,25 +472,26 @@ void PhysicsWorldImpl::TakeInAgain(ColliderEntry& e) {
 void PhysicsWorldImpl::SyncIn(float dt) {
     syncPending = false;
     // Shapes first: a collider whose fields, scale or parent changed is built again.
-    bool posed = false;  // a collider with its own object may have moved
+    bool rebuilt = false;  // then every collider with its own object is placed again
     for (ColliderEntry* e : changed) {
         const bool same = ShapeUnchanged(*e, e->collider->transform());
         e->changed = false;
         if (same) continue;
-        posed = true;
+        rebuilt = true;
         TakeInAgain(*e);
     }
     changed.clear();
     // Only a move can change a collider's pose, scale or parent; when no transform moved since the
     // last look, no collider need be read.
+    moved.clear();
     if (Transform::moveCount() != movesSeen) {
         movesSeen = Transform::moveCount();
         for (const Watch& w : watches) {
             ColliderEntry& e = *w.entry;
             const Transform& t = *w.transform;
-            posed = posed || (e.object && t.poseVersion() != e.syncedVersion);
+            if (e.object && t.poseVersion() != e.syncedVersion) moved.push_back(&e);
             if (ShapeUnchanged(e, t)) continue;
-            posed = true;
+            rebuilt = true;
             TakeInAgain(e);
         }
     }
@@ -501,11 +502,14 @@ void PhysicsWorldImpl::SyncIn(float dt) {
             structureDirty = true;
         }
     }
-    posed = posed || structureDirty;
+    rebuilt = rebuilt || structureDirty;
     Flush();
-    if (posed)
+    if (rebuilt) {
         for (auto& e : colliders)
             if (e->object) SyncOwnObject(*e);
+    } else {
+        for (ColliderEntry* e : moved) SyncOwnObject(*e);
+    }
     for (auto& b : bodies) {
         SyncBody(*b);
         ApplySettings(*b, dt);

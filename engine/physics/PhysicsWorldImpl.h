@@ -182,6 +182,8 @@ struct PhysicsWorldImpl {
     std::vector<ColliderEntry*> changed;
     // Transform::moveCount() when the last sync looked at the colliders' poses.
     std::uint64_t movesSeen = 0;
+    // Colliders with their own objects that the sync found moved (kept for its capacity).
+    std::vector<ColliderEntry*> moved;
     int systemId = 0;
 
     // Registration (PhysicsWorldImpl.cpp).
