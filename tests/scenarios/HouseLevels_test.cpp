@@ -112,25 +112,14 @@ TEST(HouseHidingSpotSize, ASizeSetBetweenStepsTakesEffectAtTheNextStep) {
     const std::string button = "GameUI/Controls/HideWardrobe";
     Drive game;
     game.StartLevel(10);
-    game.Ok({{"cmd", "set"},
-             {"path", "Player"},
-             {"type", "Transform"},
-             {"field", "position"},
-             {"value", {-7.5, 1, 4}}});
+    game.Set("Player", "Transform", "position", {-7.5, 1, 4});
     game.Ok({{"cmd", "step"}, {"frames", 3}});
     EXPECT_FALSE(game.Active(button));
-    auto setSize = [&](double across) {
-        game.Ok({{"cmd", "set"},
-                 {"path", "HidingSpots/Wardrobe"},
-                 {"type", "BoxCollider"},
-                 {"field", "size"},
-                 {"value", {across, 2, across}}});
-    };
-    setSize(8);
+    game.Set("HidingSpots/Wardrobe", "BoxCollider", "size", {8, 2, 8});
     // Two frames of 1/60 s hold at least one fixed step of 0.02 s.
     game.Ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_TRUE(game.Active(button));
-    setSize(2.5);
+    game.Set("HidingSpots/Wardrobe", "BoxCollider", "size", {2.5, 2, 2.5});
     game.Ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_FALSE(game.Active(button));
 }
