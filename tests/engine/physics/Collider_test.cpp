@@ -210,6 +210,11 @@ TEST_F(ColliderTest, EveryWayOfSettingAShapeIsTakenInAtTheNextStep) {
          },
          4},
         {"its trigger flag", [&](SceneObject& o) { box(o)->SetIsTrigger(true); }, 0},
+        {"its transform's scale",
+         [&](SceneObject& o) {
+             o.transform().SetLocalScale({2, 2, 2});
+         },
+         4},
         {"set and set back before the step",
          [&](SceneObject& o) {
              box(o)->SetSize({2, 2, 2});
