@@ -39,7 +39,7 @@ struct RayScene {
             for (int j = 0; j < 10; ++j) {
                 SceneObject& o = runtime.CreateObject("Box");
                 o.transform().SetPosition({-50 + 2.5f + 5.0f * i, 1, -25 + 2.5f + 5.0f * j});
-                o.AddComponent<BoxCollider>()->size = {2, 2, 2};
+                o.AddComponent<BoxCollider>()->SetSize({2, 2, 2});
             }
         }
         Physics::SyncTransforms();
@@ -181,8 +181,8 @@ void BM_FixedStepTriggers(benchmark::State& state) {
             SceneObject& o = runtime.CreateObject("Volume");
             o.transform().SetPosition({-45 + 10.0f * i, 1, -22.5f + 5.0f * j});
             auto* box = o.AddComponent<BoxCollider>();
-            box->size = {3, 2, 3};
-            box->isTrigger = true;
+            box->SetSize({3, 2, 3});
+            box->SetIsTrigger(true);
             o.AddComponent<TriggerCount>();
         }
     }
@@ -190,7 +190,7 @@ void BM_FixedStepTriggers(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         SceneObject& o = runtime.CreateObject("Ball");
         o.transform().SetPosition({-50, 1, -22.5f + 5.0f * i});
-        o.AddComponent<SphereCollider>()->radius = 0.5f;
+        o.AddComponent<SphereCollider>()->SetRadius(0.5f);
         auto* body = o.AddComponent<RigidBody>();
         body->useGravity = false;
         bodies.push_back(body);
@@ -221,18 +221,18 @@ void BM_StaticSceneFrame(benchmark::State& state) {
     runtime.SetFrameSeconds(0.02);
     SceneObject& floor = runtime.CreateObject("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>()->size = {40, 1, 40};
+    floor.AddComponent<BoxCollider>()->SetSize({40, 1, 40});
     for (int i = 0; i < 40; ++i) {
         SceneObject& o = runtime.CreateObject("Wall");
         o.transform().SetPosition({-19.5f + static_cast<float>(i), 1.5f, static_cast<float>(i % 7) * 5 - 15});
-        o.AddComponent<BoxCollider>()->size = {0.2f, 3, 4};
+        o.AddComponent<BoxCollider>()->SetSize({0.2f, 3, 4});
     }
     for (int i = 0; i < 10; ++i) {
         SceneObject& o = runtime.CreateObject("Volume");
         o.transform().SetPosition({-15 + 3.0f * static_cast<float>(i), 1, 0});
         auto* box = o.AddComponent<BoxCollider>();
-        box->size = {2, 2, 2};
-        box->isTrigger = true;
+        box->SetSize({2, 2, 2});
+        box->SetIsTrigger(true);
     }
     runtime.Step();
     for (auto _ : state) runtime.Step();

@@ -23,6 +23,7 @@ void Transform::MarkMoved() {
     worldDirty_ = true;
     hasChanged = true;
     ++poseVersion_;
+    ++moveCount_;
     if (children_.empty()) return;
     // Iterative so that deep hierarchies cannot overflow the stack; a moved object is usually a
     // small tree (a player with his camera and torch), held on a fixed stack without allocating.

@@ -87,6 +87,10 @@ public:
     // Counts the moves of this transform and of those above it, for readers that must not clear
     // `hasChanged`: an unchanged count means an unchanged world pose.
     [[nodiscard]] std::uint32_t poseVersion() const { return poseVersion_; }
+    // Counts the moves of every transform in the process, new parents included: a reader that
+    // finds it where it was when it last looked knows that no transform has moved since, without
+    // looking at any of them.
+    [[nodiscard]] static std::uint64_t moveCount() { return moveCount_; }
 
 private:
     friend class SceneObject;
@@ -103,6 +107,7 @@ private:
     mutable Matrix4 world_{1};
     mutable bool worldDirty_ = true;
     std::uint32_t poseVersion_ = 1;
+    static inline std::uint64_t moveCount_ = 0;
 };
 
 }  // namespace hh

@@ -45,7 +45,7 @@ void CollectNavStaticTriangles(Runtime& runtime, std::vector<Vector3>& vertices,
     runtime.VisitObjects([&](SceneObject& object) {
         if (!object.navStatic || !object.activeInHierarchy()) return;
         for (Collider* collider : object.GetComponents<Collider>())
-            if (collider->enabled() && !collider->isTrigger)
+            if (collider->enabled() && !collider->isTrigger())
                 collider->AppendWorldTriangles(vertices, indices);
     });
 }

@@ -9,11 +9,13 @@ class BoxCollider : public Collider {
 public:
     static void Describe(TypeInfo<BoxCollider>& t);
 
-    Vector3 size{1};
+    [[nodiscard]] Vector3 size() const { return size_; }
+    void SetSize(Vector3 s) { SetShapeField(size_, s); }
 
     [[nodiscard]] ColliderShape Shape() const override;
-    [[nodiscard]] std::optional<ShapeFields> Fields() const override;
-    [[nodiscard]] bool FieldsAre(const ShapeFields& fields) const override;
+
+private:
+    Vector3 size_{1};
 };
 
 }  // namespace hh

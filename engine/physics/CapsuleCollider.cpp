@@ -9,9 +9,9 @@ namespace hh {
 
 void CapsuleCollider::Describe(TypeInfo<CapsuleCollider>& t) {
     t.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius)
+        .Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight)
+        .Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
 }
 
 ColliderShape CapsuleShape(Vector3 center, float radius, float height, int axis, Vector3 lossyScale) {
@@ -26,12 +26,8 @@ ColliderShape CapsuleShape(Vector3 center, float radius, float height, int axis,
     return s;
 }
 
-std::optional<ShapeFields> CapsuleCollider::Fields() const {
-    return ShapeFields{{center.x, center.y, center.z, radius, height, static_cast<float>(direction)}};
-}
-
 ColliderShape CapsuleCollider::Shape() const {
-    return CapsuleShape(center, radius, height, direction, transform().lossyScale());
+    return CapsuleShape(center(), radius_, height_, direction_, transform().lossyScale());
 }
 
 }  // namespace hh

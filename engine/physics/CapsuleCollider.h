@@ -12,12 +12,19 @@ class CapsuleCollider : public Collider {
 public:
     static void Describe(TypeInfo<CapsuleCollider>& t);
 
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    [[nodiscard]] float radius() const { return radius_; }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
+    [[nodiscard]] float height() const { return height_; }
+    void SetHeight(float h) { SetShapeField(height_, h); }
+    [[nodiscard]] int direction() const { return direction_; }
+    void SetDirection(int axis) { SetShapeField(direction_, axis); }
 
     [[nodiscard]] ColliderShape Shape() const override;
-    [[nodiscard]] std::optional<ShapeFields> Fields() const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 // The capsule of a radius, height and axis under a scale, as colliders and movers build it.

@@ -12,9 +12,9 @@
 namespace hh {
 
 void CharacterMover::Describe(TypeInfo<CharacterMover>& t) {
-    t.Field("center", &CharacterMover::center)
-        .Field("radius", &CharacterMover::radius)
-        .Field("height", &CharacterMover::height)
+    t.Property("center", &CharacterMover::center, &CharacterMover::SetCenter)
+        .Property("radius", &CharacterMover::radius, &CharacterMover::SetRadius)
+        .Property("height", &CharacterMover::height, &CharacterMover::SetHeight)
         .Field("stepOffset", &CharacterMover::stepOffset)
         .Field("slopeLimit", &CharacterMover::slopeLimit)
         .Field("skinWidth", &CharacterMover::skinWidth)
@@ -22,12 +22,8 @@ void CharacterMover::Describe(TypeInfo<CharacterMover>& t) {
         .ReadOnly("velocity", &CharacterMover::velocity);
 }
 
-std::optional<ShapeFields> CharacterMover::Fields() const {
-    return ShapeFields{{center.x, center.y, center.z, radius, height}};
-}
-
 ColliderShape CharacterMover::Shape() const {
-    return CapsuleShape(center, radius, height, 1, transform().lossyScale());
+    return CapsuleShape(center(), radius_, height_, 1, transform().lossyScale());
 }
 
 bool CharacterMover::SimpleMove(Vector3 speed) {

@@ -22,8 +22,13 @@ class CharacterMover : public Collider {
 public:
     static void Describe(TypeInfo<CharacterMover>& t);
 
-    float radius = 0.5f;       // metres
-    float height = 2.0f;       // metres, end to end
+    // Metres; may change at any time (the next Move or step takes the new capsule).
+    [[nodiscard]] float radius() const { return radius_; }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
+    // Metres, end to end.
+    [[nodiscard]] float height() const { return height_; }
+    void SetHeight(float h) { SetShapeField(height_, h); }
+
     float stepOffset = 0.3f;   // metres it steps up without a ramp
     float slopeLimit = 45.0f;  // degrees of the steepest ground it walks up
     float skinWidth = 0.01f;   // metres it keeps clear of what it touches
@@ -40,11 +45,12 @@ public:
     [[nodiscard]] Vector3 velocity() const { return velocity_; }
 
     [[nodiscard]] ColliderShape Shape() const override;
-    [[nodiscard]] std::optional<ShapeFields> Fields() const override;
 
 private:
     friend struct PhysicsWorldImpl;
 
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
     CollisionFlags collisionFlags_ = CollisionFlags::None;
     Vector3 velocity_{0};
     float fallSpeed_ = 0;  // SimpleMove's own gravity

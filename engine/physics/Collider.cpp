@@ -9,7 +9,8 @@
 namespace hh {
 
 void Collider::Describe(TypeInfo<Collider>& t) {
-    t.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
+    t.Property("center", &Collider::center, &Collider::SetCenter)
+        .Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger);
 }
 
 Collider::~Collider() {
@@ -23,6 +24,11 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (world_) world_->Unregister(*this, true);
+}
+
+void Collider::ShapeChanged() {
+    // Unregistered, the world builds the shape from the fields as they are when it enables.
+    if (world_) world_->Changed(*this);
 }
 
 Bounds Collider::bounds() const {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <array>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Bounds.h"
@@ -17,25 +16,25 @@ class RigidBody;
 class PhysicsWorld;
 struct ColliderEntry;
 
-// The numbers a collider's shape is made from besides its transform's scale, so that the physics
-// world can tell without building the shape that none of them changed.
-struct ShapeFields {
-    std::array<float, 8> numbers{};
-    friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
-};
-
 // Base of every collider: a shape on a scene object that bodies rest on, rays hit and trigger
 // volumes are made of. A collider without a RigidBody on its object or above it is static: it
 // follows its transform at every physics step. One with a RigidBody is part of that body's
 // compound shape. A trigger (`isTrigger`) blocks nothing and is skipped by ray tests unless asked
 // for; it reports what enters, stays in and leaves it. Lengths scale with the transform's lossy
 // scale. Changes to the fields take effect at the next physics step.
+//
+// The fields the shape is made of are set through setters, in every type of collider, because
+// each setter tells the world: a step then takes in only the colliders that were set (or whose
+// transforms moved), and a step of a scene where nothing changed reads none of them.
 class Collider : public Component {
 public:
     static void Describe(TypeInfo<Collider>& t);
 
-    Vector3 center{0};  // offset of the shape in the transform's local space
-    bool isTrigger = false;
+    // Offset of the shape in the transform's local space.
+    [[nodiscard]] Vector3 center() const { return center_; }
+    void SetCenter(Vector3 c) { SetShapeField(center_, c); }
+    [[nodiscard]] bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger) { SetShapeField(isTrigger_, trigger); }
 
     ~Collider() override;
     void OnEnable() override;
@@ -43,15 +42,6 @@ public:
 
     // The geometry the physics world builds, with the transform's scale applied.
     [[nodiscard]] virtual ColliderShape Shape() const = 0;
-    // Everything `Shape()` reads but the scale, or nothing for a type that does not say (the world
-    // then builds its shape every step to compare).
-    [[nodiscard]] virtual std::optional<ShapeFields> Fields() const { return std::nullopt; }
-    // Whether `Fields()` would give `fields`. Types of many colliders (boxes for walls and floors)
-    // compare their members directly, which the world does for every collider every step.
-    [[nodiscard]] virtual bool FieldsAre(const ShapeFields& fields) const {
-        std::optional<ShapeFields> mine = Fields();
-        return mine && *mine == fields;
-    }
     // The world-space box around the shape as the transform stands now.
     [[nodiscard]] Bounds bounds() const;
     // The enabled RigidBody on this object or the nearest above it, or null when static.
@@ -64,6 +54,17 @@ public:
     [[nodiscard]] bool registered() const { return entry_ != nullptr; }
 
 protected:
+    // How every field that `Shape()` reads (or the trigger flag) is set: a value that differs
+    // marks the collider for the world's next step.
+    template <class V>
+    void SetShapeField(V& field, V value) {
+        if (field == value) return;
+        field = std::move(value);
+        ShapeChanged();
+    }
+    // For a field kept in a form of its own (a terrain's samples): it was set.
+    void ShapeChanged();
+
     // Triangles of `Shape()` in the frame of the transform (centre offset applied, no scale);
     // the base class maps them to world space.
     virtual void AppendLocalTriangles(const ColliderShape& shape, std::vector<Vector3>& vertices,
@@ -74,6 +75,10 @@ protected:
     // The world's record of this collider while it is registered.
     ColliderEntry* entry_ = nullptr;
     PhysicsWorld* world_ = nullptr;
+
+private:
+    Vector3 center_{0};
+    bool isTrigger_ = false;
 };
 
 }  // namespace hh

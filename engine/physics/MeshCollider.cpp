@@ -6,16 +6,16 @@
 namespace hh {
 
 void MeshCollider::Describe(TypeInfo<MeshCollider>& t) {
-    t.Base<Collider>().Field("mesh", &MeshCollider::mesh);
+    t.Base<Collider>().Property("mesh", &MeshCollider::mesh, &MeshCollider::SetMesh);
 }
 
 ColliderShape MeshCollider::Shape() const {
     const Vector3 scale = transform().lossyScale();
     ColliderShape s;
     s.kind = ColliderShape::Kind::Mesh;
-    s.center = center * glm::abs(scale);
+    s.center = center() * glm::abs(scale);
     s.scale = scale;
-    s.mesh = mesh;
+    s.mesh = mesh_;
     return s;
 }
 

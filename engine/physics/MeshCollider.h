@@ -15,9 +15,13 @@ class MeshCollider : public Collider {
 public:
     static void Describe(TypeInfo<MeshCollider>& t);
 
-    std::shared_ptr<CollisionMesh> mesh;
+    [[nodiscard]] std::shared_ptr<CollisionMesh> mesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<CollisionMesh> m) { SetShapeField(mesh_, std::move(m)); }
 
     [[nodiscard]] ColliderShape Shape() const override;
+
+private:
+    std::shared_ptr<CollisionMesh> mesh_;
 };
 
 }  // namespace hh

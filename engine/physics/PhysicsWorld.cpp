@@ -62,6 +62,10 @@ void PhysicsWorld::Unregister(Collider& c, bool sendExits) {
     impl_->Unregister(c, sendExits);
 }
 
+void PhysicsWorld::Changed(Collider& c) {
+    if (c.entry_) impl_->Changed(*c.entry_);
+}
+
 void PhysicsWorld::Register(RigidBody& b) {
     if (!b.entry_) impl_->Register(b);
 }

@@ -59,6 +59,8 @@ public:
     // Called by the components as they enable and disable.
     void Register(Collider& c);
     void Unregister(Collider& c, bool sendExits);
+    // A registered collider's shape or trigger flag was set: taken in at the next step.
+    void Changed(Collider& c);
     void Register(RigidBody& b);
     void Unregister(RigidBody& b);
     void Register(WheelCollider& w);

@@ -116,7 +116,7 @@ void PhysicsWorldImpl::Register(Collider& c) {
     c.world_ = &owner;
     if (e.mover) ++moverCount;
     colliders.push_back(std::move(entry));
-    watches.push_back({&e, &c, &c.transform()});
+    watches.push_back({&e, &c.transform()});
     syncPending = true;
     Place(e);
 }
@@ -127,6 +127,7 @@ void PhysicsWorldImpl::Unregister(Collider& c, bool sendExits) {
     c.entry_ = nullptr;
     c.world_ = nullptr;
     if (e->mover) --moverCount;
+    if (e->changed) std::erase(changed, e);
     Lift(*e);
     std::vector<PairState> gone = ForgetPairsOf(e->id);
     const std::size_t i = e->index;
@@ -144,6 +145,12 @@ void PhysicsWorldImpl::Unregister(Collider& c, bool sendExits) {
         SendTrigger(&Component::OnTriggerExit, "OnTriggerExit", p, true);
         SendTrigger(&Component::OnTriggerExit, "OnTriggerExit", p, false);
     }
+}
+
+void PhysicsWorldImpl::Changed(ColliderEntry& e) {
+    if (e.changed) return;
+    e.changed = true;
+    changed.push_back(&e);
 }
 
 void PhysicsWorldImpl::Register(RigidBody& b) {
@@ -199,9 +206,9 @@ BodyEntry* PhysicsWorldImpl::OwnerOf(const Collider& c) const {
 }
 
 void PhysicsWorldImpl::Place(ColliderEntry& e) {
-    e.shapeVersion = 0;  // `built` is made again below
+    e.shapeVersion = e.collider->transform().poseVersion();  // `built` is made again below
     e.parent = e.collider->transform().parent();
-    e.trigger = !e.mover && e.collider->isTrigger;
+    e.trigger = !e.mover && e.collider->isTrigger();
     e.body = e.mover ? nullptr : OwnerOf(*e.collider);
     if (e.body && !e.trigger) {
         // Built into the body's compound at the next flush.
@@ -287,7 +294,7 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
     for (auto& c : colliders) {
         if (c->body != &b || c->object) continue;
         c->built = c->collider->Shape();
-        c->shapeVersion = 0;
+        c->shapeVersion = c->collider->transform().poseVersion();
         c->shape = BulletShape::Build(c->built, !kinematic);
         c->synced = c->collider->transform().localToWorldMatrix();
         c->syncedVersion = c->collider->transform().poseVersion();
@@ -442,37 +449,50 @@ void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
 // The step
 
 bool PhysicsWorldImpl::ShapeUnchanged(ColliderEntry& e, const Transform& t) {
-    // Unmoved (so the same scale) with the same fields: the same shape, without building it.
-    if (e.shapeFields && t.poseVersion() == e.shapeVersion && e.collider->FieldsAre(*e.shapeFields))
-        return true;
-    std::optional<ShapeFields> fields = e.collider->Fields();
-    if (!(e.collider->Shape() == e.built)) return false;
-    e.shapeVersion = fields ? t.poseVersion() : 0;
-    e.shapeFields = fields;
+    // Nothing set and not moved (so the same scale and parent): the same shape, without building it.
+    if (!e.changed && t.poseVersion() == e.shapeVersion) return true;
+    if (t.parent() != e.parent || (!e.mover && e.collider->isTrigger() != e.trigger) ||
+        !(e.collider->Shape() == e.built))
+        return false;
+    e.shapeVersion = t.poseVersion();
     return true;
+}
+
+void PhysicsWorldImpl::TakeInAgain(ColliderEntry& e) {
+    const bool trigger = !e.mover && e.collider->isTrigger();
+    if (e.object || trigger != e.trigger || e.collider->transform().parent() != e.parent) {
+        Lift(e);
+        Place(e);
+    } else if (e.body) {
+        e.body->dirty = true;
+        structureDirty = true;
+    }
 }
 
 void PhysicsWorldImpl::SyncIn(float dt) {
     syncPending = false;
-    // Shapes first: a collider whose fields or scale changed is built again.
-    bool posed = false;  // a collider with its own object may have moved
-    for (std::size_t i = 0; i < watches.size(); ++i) {
-        const Watch& w = watches[i];
-        ColliderEntry& e = *w.entry;
-        const bool trigger = !e.mover && w.collider->isTrigger;
-        const Transform& t = *w.transform;
-        const bool reparented = t.parent() != e.parent;
-        if (!reparented && trigger == e.trigger && ShapeUnchanged(e, t)) {
-            posed = posed || (e.object && t.poseVersion() != e.syncedVersion);
-            continue;
-        }
-        posed = true;
-        if (e.object || trigger != e.trigger || reparented) {
-            Lift(e);
-            Place(e);
-        } else if (e.body) {
-            e.body->dirty = true;
-            structureDirty = true;
+    // Shapes first: a collider whose fields, scale or parent changed is built again.
+    bool rebuilt = false;  // then every collider with its own object is placed again
+    for (ColliderEntry* e : changed) {
+        const bool same = ShapeUnchanged(*e, e->collider->transform());
+        e->changed = false;
+        if (same) continue;
+        rebuilt = true;
+        TakeInAgain(*e);
+    }
+    changed.clear();
+    // Only a move can change a collider's pose, scale or parent; when no transform moved since the
+    // last look, no collider need be read.
+    moved.clear();
+    if (Transform::moveCount() != movesSeen) {
+        movesSeen = Transform::moveCount();
+        for (const Watch& w : watches) {
+            ColliderEntry& e = *w.entry;
+            const Transform& t = *w.transform;
+            if (e.object && t.poseVersion() != e.syncedVersion) moved.push_back(&e);
+            if (ShapeUnchanged(e, t)) continue;
+            rebuilt = true;
+            TakeInAgain(e);
         }
     }
     for (auto& b : bodies) {
@@ -482,11 +502,14 @@ void PhysicsWorldImpl::SyncIn(float dt) {
             structureDirty = true;
         }
     }
-    posed = posed || structureDirty;
+    rebuilt = rebuilt || structureDirty;
     Flush();
-    if (posed)
+    if (rebuilt) {
         for (auto& e : colliders)
             if (e->object) SyncOwnObject(*e);
+    } else {
+        for (ColliderEntry* e : moved) SyncOwnObject(*e);
+    }
     for (auto& b : bodies) {
         SyncBody(*b);
         ApplySettings(*b, dt);

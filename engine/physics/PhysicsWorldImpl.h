@@ -49,9 +49,10 @@ struct ColliderEntry {
     CharacterMover* mover = nullptr;  // the same collider, when it is a mover
     bool trigger = false;
     std::uint32_t syncedVersion = 0;  // the pose version when last taken in, to skip comparing the matrix
-    // The pose version and fields `built` was last found equal to; 0: compare again.
+    // The pose version `built` was last found right for (a move may have changed the scale).
     std::uint32_t shapeVersion = 0;
-    std::optional<ShapeFields> shapeFields;
+    // On PhysicsWorldImpl::changed: a field was set since the shape was last taken in.
+    bool changed = false;
     // The transform's parent when placed: a collider moved under another parent may belong to
     // another body now.
     const Transform* parent = nullptr;
@@ -165,7 +166,6 @@ struct PhysicsWorldImpl {
     // side by side in memory so that it need not go through each entry to find the next.
     struct Watch {
         ColliderEntry* entry;
-        const Collider* collider;
         const Transform* transform;
     };
     std::vector<Watch> watches;
@@ -178,11 +178,18 @@ struct PhysicsWorldImpl {
     bool structureDirty = false;
     // Something registered since the last sync; its fields were likely set just after.
     bool syncPending = false;
+    // Colliders whose fields were set since the last sync, each once.
+    std::vector<ColliderEntry*> changed;
+    // Transform::moveCount() when the last sync looked at the colliders' poses.
+    std::uint64_t movesSeen = 0;
+    // Colliders with their own objects that the sync found moved (kept for its capacity).
+    std::vector<ColliderEntry*> moved;
     int systemId = 0;
 
     // Registration (PhysicsWorldImpl.cpp).
     void Register(Collider& c);
     void Unregister(Collider& c, bool sendExits);
+    void Changed(ColliderEntry& e);
     void Register(RigidBody& b);
     void Unregister(RigidBody& b);
     BodyEntry* OwnerOf(const Collider& c) const;
@@ -201,8 +208,10 @@ struct PhysicsWorldImpl {
     void Step(float dt);
     void SyncIn(float dt);
     void SyncOwnObject(ColliderEntry& e);
-    // Whether the collider's shape is still what `built` holds.
+    // Whether the collider's shape, trigger flag and parent are still what the entry holds.
     bool ShapeUnchanged(ColliderEntry& e, const Transform& t);
+    // Takes in a collider whose shape, trigger flag or parent changed.
+    void TakeInAgain(ColliderEntry& e);
     void SyncBody(BodyEntry& b);
     void WriteBack();
 

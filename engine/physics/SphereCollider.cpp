@@ -8,19 +8,15 @@
 namespace hh {
 
 void SphereCollider::Describe(TypeInfo<SphereCollider>& t) {
-    t.Base<Collider>().Field("radius", &SphereCollider::radius);
-}
-
-std::optional<ShapeFields> SphereCollider::Fields() const {
-    return ShapeFields{{center.x, center.y, center.z, radius}};
+    t.Base<Collider>().Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
 }
 
 ColliderShape SphereCollider::Shape() const {
     const Vector3 scale = glm::abs(transform().lossyScale());
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
-    s.center = center * scale;
-    s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    s.center = center() * scale;
+    s.radius = std::abs(radius_) * std::max({scale.x, scale.y, scale.z});
     return s;
 }
 

@@ -10,10 +10,13 @@ class SphereCollider : public Collider {
 public:
     static void Describe(TypeInfo<SphereCollider>& t);
 
-    float radius = 0.5f;
+    [[nodiscard]] float radius() const { return radius_; }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
 
     [[nodiscard]] ColliderShape Shape() const override;
-    [[nodiscard]] std::optional<ShapeFields> Fields() const override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace hh

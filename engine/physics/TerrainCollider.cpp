@@ -10,7 +10,7 @@ namespace hh {
 
 void TerrainCollider::Describe(TypeInfo<TerrainCollider>& t) {
     t.Base<Collider>()
-        .Field("size", &TerrainCollider::size)
+        .Property("size", &TerrainCollider::size, &TerrainCollider::SetSize)
         .Property("columns", &TerrainCollider::columnCount, &TerrainCollider::SetColumnCount)
         .Property("heights", &TerrainCollider::heightList, &TerrainCollider::SetHeightList);
 }
@@ -20,6 +20,7 @@ void TerrainCollider::SetHeights(int columns, int rows, std::vector<float> heigh
     rows_ = rows;
     heights_ = std::move(heights);
     ++version_;
+    ShapeChanged();
 }
 
 void TerrainCollider::SetHeightList(std::vector<float> h) {
@@ -33,6 +34,7 @@ void TerrainCollider::SetColumnCount(int c) {
     columns_ = std::max(c, 1);
     rows_ = static_cast<int>(heights_.size()) / columns_;
     ++version_;
+    ShapeChanged();
 }
 
 bool TerrainCollider::valid() const {
@@ -43,7 +45,7 @@ ColliderShape TerrainCollider::Shape() const {
     const Vector3 scale = glm::abs(transform().lossyScale());
     ColliderShape s;
     s.kind = ColliderShape::Kind::Terrain;
-    s.center = center * scale;
+    s.center = center() * scale;
     // A grid that does not add up stands for flat ground.
     static const std::vector<float> flat(4, 0.0f);
     const bool ok = valid();
@@ -51,9 +53,9 @@ ColliderShape TerrainCollider::Shape() const {
     s.columns = ok ? columns_ : 2;
     s.rows = ok ? rows_ : 2;
     s.heightsVersion = version_;
-    s.scale =
-        Vector3(size.x / static_cast<float>(s.columns - 1), size.y, size.z / static_cast<float>(s.rows - 1)) *
-        scale;
+    s.scale = Vector3(size_.x / static_cast<float>(s.columns - 1), size_.y,
+                      size_.z / static_cast<float>(s.rows - 1)) *
+              scale;
     return s;
 }
 

@@ -14,7 +14,8 @@ class TerrainCollider : public Collider {
 public:
     static void Describe(TypeInfo<TerrainCollider>& t);
 
-    Vector3 size{100, 10, 100};
+    [[nodiscard]] Vector3 size() const { return size_; }
+    void SetSize(Vector3 s) { SetShapeField(size_, s); }
 
     // `heights` holds columns x rows samples (at least 2 x 2); a grid that does not add up
     // stands for flat ground at the transform's height.
@@ -36,6 +37,7 @@ private:
     [[nodiscard]] int columnCount() const { return columns_; }
     void SetColumnCount(int c);
 
+    Vector3 size_{100, 10, 100};
     std::vector<float> heights_ = std::vector<float>(4, 0.0f);
     int columns_ = 2;
     int rows_ = 2;

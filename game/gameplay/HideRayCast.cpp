@@ -23,8 +23,8 @@ constexpr float kMinSidewaysNormal = 0.1f;
 float BodyRadius(const SceneObject& player) {
     const Vector3 scale = player.transform().lossyScale();
     const float across = std::max(std::abs(scale.x), std::abs(scale.z));
-    if (const auto* capsule = player.GetComponent<CapsuleCollider>()) return capsule->radius * across;
-    if (const auto* mover = player.GetComponent<CharacterMover>()) return mover->radius * across;
+    if (const auto* capsule = player.GetComponent<CapsuleCollider>()) return capsule->radius() * across;
+    if (const auto* mover = player.GetComponent<CharacterMover>()) return mover->radius() * across;
     return 0;
 }
 

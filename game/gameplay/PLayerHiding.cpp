@@ -95,9 +95,9 @@ void PLayerHiding::TogglePlayerControls(bool toggleState) {
     const float radius = toggleState ? kStandingRadius : kHiddenRadius;
     SceneObject& body = player->gameObject();
     if (auto* capsule = body.GetComponent<CapsuleCollider>())
-        capsule->radius = radius;
+        capsule->SetRadius(radius);
     else if (auto* mover = body.GetComponent<CharacterMover>())
-        mover->radius = radius;
+        mover->SetRadius(radius);
     else
         Log("PLayerHiding: the player \"" + body.name + "\" has no capsule to narrow");
 }

@@ -100,7 +100,7 @@ void treeChop::RemoveTrunkCollider(Terrain& terrain, Vector3 treePosition) {
     const Transform& ground = terrain.transform();
     for (CapsuleCollider* trunk : terrain.gameObject().GetComponents<CapsuleCollider>()) {
         if (!trunk->enabled()) continue;
-        const Vector3 base = ground.TransformPoint(trunk->center);
+        const Vector3 base = ground.TransformPoint(trunk->center());
         if (glm::distance(Vector3(base.x, 0, base.z), Vector3(treePosition.x, 0, treePosition.z)) <=
             kTrunkMatchMetres) {
             trunk->SetEnabled(false);

@@ -177,10 +177,10 @@ void Minimap::ShowWalls(const Transform& self, const Vector3& ahead, float pixel
         std::vector<BoxCollider*> all;
         root->gameObject().GetComponentsInChildren<BoxCollider>(all);
         for (BoxCollider* box : all) {
-            if (box->isTrigger || !box->isActiveAndEnabled()) continue;
+            if (box->isTrigger() || !box->isActiveAndEnabled()) continue;
             const Transform& t = box->transform();
-            const Vector3 middle = t.TransformPoint(box->center);
-            const float halfHeight = std::abs(box->size.y * t.lossyScale().y) * 0.5f;
+            const Vector3 middle = t.TransformPoint(box->center());
+            const float halfHeight = std::abs(box->size().y * t.lossyScale().y) * 0.5f;
             if (chest < middle.y - halfHeight || chest > middle.y + halfHeight) continue;
             boxes.push_back(box);
         }
@@ -191,7 +191,7 @@ void Minimap::ShowWalls(const Transform& self, const Vector3& ahead, float pixel
     std::size_t shown = 0;
     for (BoxCollider* box : boxes) {
         const Transform& t = box->transform();
-        const Vector3 offset = t.TransformPoint(box->center) - self.position();
+        const Vector3 offset = t.TransformPoint(box->center()) - self.position();
         const Vector2 position = Vector2(glm::dot(offset, side), glm::dot(offset, ahead)) * pixelsPerMetre;
         if (glm::length(position) > rim) continue;
         if (shown == wallIcons_.size()) wallIcons_.emplace_back();
@@ -202,8 +202,8 @@ void Minimap::ShowWalls(const Transform& self, const Vector3& ahead, float pixel
         if (!rect || !image) continue;
         const Vector3 scale = glm::abs(t.lossyScale());
         rect->anchoredPosition = position;
-        rect->sizeDelta =
-            glm::max(Vector2(box->size.x * scale.x, box->size.z * scale.z) * pixelsPerMetre, Vector2(1.5f));
+        rect->sizeDelta = glm::max(Vector2(box->size().x * scale.x, box->size().z * scale.z) * pixelsPerMetre,
+                                   Vector2(1.5f));
         // A box turned about the vertical turns the same way on a north-up map; the map's own
         // turn takes it back.
         icon.transform().SetLocalEulerAngles({0, 0, mapYaw - t.eulerAngles().y});

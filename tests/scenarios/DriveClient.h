@@ -36,6 +36,11 @@ public:
     nlohmann::json Get(const std::string& path, const std::string& type, const std::string& field) {
         return Ok({{"cmd", "get"}, {"path", path}, {"type", type}, {"field", field}})["value"];
     }
+    nlohmann::json Set(const std::string& path, const std::string& type, const std::string& field,
+                       const nlohmann::json& value) {
+        return Ok(
+            {{"cmd", "set"}, {"path", path}, {"type", type}, {"field", field}, {"value", value}})["value"];
+    }
     // The program's data folder (preferences, screenshots).
     [[nodiscard]] std::string DataFolder() const { return data_.str(); }
     nlohmann::json Pref(const std::string& key) { return Ok({{"cmd", "prefs.get"}, {"key", key}})["value"]; }

@@ -105,6 +105,25 @@ TEST_P(HouseHiding, StandingInThePlaceShowsItsHideButton) {
 INSTANTIATE_TEST_SUITE_P(House, HouseHiding, ::testing::ValuesIn(kHidingPlaces),
                          [](const ::testing::TestParamInfo<HidingPlace>& info) { return info.param.name; });
 
+// A hiding place's trigger volume set larger through the drive protocol, with the player standing
+// 3 m out of it: the next physics step takes in the new size and the spot offers its button; set
+// back, the player is outside again and the button goes.
+TEST(HouseHidingSpotSize, ASizeSetBetweenStepsTakesEffectAtTheNextStep) {
+    const std::string button = "GameUI/Controls/HideWardrobe";
+    Drive game;
+    game.StartLevel(10);
+    game.Set("Player", "Transform", "position", {-7.5, 1, 4});
+    game.Ok({{"cmd", "step"}, {"frames", 3}});
+    EXPECT_FALSE(game.Active(button));
+    game.Set("HidingSpots/Wardrobe", "BoxCollider", "size", {8, 2, 8});
+    // Two frames of 1/60 s hold at least one fixed step of 0.02 s.
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_TRUE(game.Active(button));
+    game.Set("HidingSpots/Wardrobe", "BoxCollider", "size", {2.5, 2, 2.5});
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_FALSE(game.Active(button));
+}
+
 // In level 2 he walks into the living room and back past the wardrobe: a player hidden in it is
 // not seen even at arm's length, and steps out through its front when he comes out.
 TEST(HouseHidingInside, TheWardrobeHidesThePlayerFromTheNeighbourPassingBy) {

@@ -22,7 +22,7 @@ SceneObject& StaticBox(test::World& world, const char* name, Vector3 position, V
     SceneObject& o = world.Create(name);
     o.navStatic = true;
     o.transform().SetPosition(position);
-    world.Add<BoxCollider>(o).size = size;
+    world.Add<BoxCollider>(o).SetSize(size);
     return o;
 }
 
@@ -41,13 +41,13 @@ TEST(NavStaticBakeTest, TheSolidEnabledCollidersOfActiveNavStaticObjectsShapeThe
     const Case cases[] = {
         {"as made", [](SceneObject&) {}, true},
         {"not navStatic", [](SceneObject& o) { o.navStatic = false; }, false},
-        {"a trigger", [](SceneObject& o) { o.GetComponent<BoxCollider>()->isTrigger = true; }, false},
+        {"a trigger", [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetIsTrigger(true); }, false},
         {"collider disabled", [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); },
          false},
         {"object inactive", [](SceneObject& o) { o.SetActive(false); }, false},
         {"half the size, scaled back up by its transform",
          [](SceneObject& o) {
-             o.GetComponent<BoxCollider>()->size = {2, 2, 2};
+             o.GetComponent<BoxCollider>()->SetSize({2, 2, 2});
              o.transform().SetLocalScale({2, 1, 2});
          },
          true},

@@ -105,7 +105,7 @@ TEST_F(CharacterMoverTest, ANarrowerCapsuleGoesCloser) {
     Box("Wall", {3, 1.5f, 0}, {2, 3, 20});
     Walk({4, 0, 0}, 1);
     EXPECT_NEAR(position().x, 1.5f, 0.03f);
-    mover->radius = 0.15f;
+    mover->SetRadius(0.15f);
     Walk({4, 0, 0}, 0.5f);
     EXPECT_NEAR(position().x, 1.85f, 0.03f);
     // Rays see the narrower capsule too.
@@ -169,7 +169,7 @@ TEST_F(CharacterMoverTest, TheCollidersOfItsOwnObjectAndBelowDoNotPushIt) {
             own = &world.Add<SphereCollider>(*holder);
         } else {
             auto& box = world.Add<BoxCollider>(*holder);
-            box.size = {0.4f, 0.4f, 0.4f};
+            box.SetSize({0.4f, 0.4f, 0.4f});
             own = &box;
         }
         player->transform().SetPosition({0, 1.01f, 0});
@@ -191,12 +191,12 @@ TEST_F(CharacterMoverTest, ACapsuleColliderNarrowedAtRunTimeIsHitAtItsNewRadius)
     SceneObject& post = world.Create("Post");
     post.transform().SetPosition({0, 1, 10});
     auto& capsule = world.Add<CapsuleCollider>(post);
-    capsule.radius = 0.3f;
+    capsule.SetRadius(0.3f);
     auto wide = Physics::Raycast({0, 1, 0}, {0, 0, 1});
     ASSERT_TRUE(wide);
     EXPECT_NEAR(wide->distance, 9.7f, 1e-3f);
-    capsule.radius = 0.15f;
-    capsule.height = 1;
+    capsule.SetRadius(0.15f);
+    capsule.SetHeight(1);
     world.Step(1);
     auto narrow = Physics::Raycast({0, 1, 0}, {0, 0, 1});
     ASSERT_TRUE(narrow);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -40,8 +41,8 @@ TEST_F(ColliderTest, WorldTrianglesFollowTheTransform) {
     o.transform().SetEulerAngles({0, 90, 0});
     o.transform().SetLocalScale({2, 1, 1});
     auto& box = world.Add<BoxCollider>(o);
-    box.size = {1, 2, 4};
-    box.center = {0, 1, 0};
+    box.SetSize({1, 2, 4});
+    box.SetCenter({0, 1, 0});
     std::vector<Vector3> v = {{0, 0, 0}};  // appended after what is there
     std::vector<int> t;
     box.AppendWorldTriangles(v, t);
@@ -68,11 +69,11 @@ TEST_F(ColliderTest, WorldTrianglesFollowTheTransform) {
 TEST_F(ColliderTest, RoundShapesAndTerrainsGiveCoarseClosedSurfaces) {
     SceneObject& ball = world.Create("Ball");
     ball.transform().SetPosition({0, 5, 0});
-    world.Add<SphereCollider>(ball).radius = 1;
+    world.Add<SphereCollider>(ball).SetRadius(1);
     SceneObject& pill = world.Create("Pill");
     auto& capsule = world.Add<CapsuleCollider>(pill);
-    capsule.direction = 2;
-    capsule.height = 3;
+    capsule.SetDirection(2);
+    capsule.SetHeight(3);
     for (Collider* c : std::initializer_list<Collider*>{ball.GetComponent<Collider>(), &capsule}) {
         std::vector<Vector3> v;
         std::vector<int> t;
@@ -84,7 +85,7 @@ TEST_F(ColliderTest, RoundShapesAndTerrainsGiveCoarseClosedSurfaces) {
 
     SceneObject& ground = world.Create("Ground");
     auto& terrain = world.Add<TerrainCollider>(ground);
-    terrain.size = {8, 4, 4};
+    terrain.SetSize({8, 4, 4});
     terrain.SetHeights(5, 3, std::vector<float>(15, 0.5f));
     std::vector<Vector3> v;
     std::vector<int> t;
@@ -158,8 +159,8 @@ TEST_F(ColliderTest, AFieldChangedOnAColliderAtRestIsTakenInAtTheNextStep) {
             collider = &world.Add<SphereCollider>(o);
         } else {
             auto& capsule = world.Add<CapsuleCollider>(o);
-            capsule.height = 3;
-            capsule.direction = 1;
+            capsule.SetHeight(3);
+            capsule.SetDirection(1);
             collider = &capsule;
         }
         world.Step(1);
@@ -168,16 +169,16 @@ TEST_F(ColliderTest, AFieldChangedOnAColliderAtRestIsTakenInAtTheNextStep) {
         EXPECT_NEAR(hit->distance, c.before, 1e-3f);
         if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
             if (what.find("size") != std::string::npos)
-                box->size = {2, 2, 2};
+                box->SetSize({2, 2, 2});
             else
-                box->center = {-0.3f, 0, 0};
+                box->SetCenter({-0.3f, 0, 0});
         } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
-            sphere->radius = 0.8f;
+            sphere->SetRadius(0.8f);
         } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
             if (what.find("radius") != std::string::npos)
-                capsule->radius = 0.3f;
+                capsule->SetRadius(0.3f);
             else
-                capsule->direction = 0;  // lying along x: its round end 1.5 m out
+                capsule->SetDirection(0);  // lying along x: its round end 1.5 m out
         }
         world.Step(1);
         hit = Physics::Raycast({-5, 0, 0}, {1, 0, 0});
@@ -185,6 +186,82 @@ TEST_F(ColliderTest, AFieldChangedOnAColliderAtRestIsTakenInAtTheNextStep) {
         EXPECT_NEAR(hit->distance, c.after, 1e-3f);
         world.runtime().Destroy(&o);
         world.Step(1);
+    }
+}
+
+TEST_F(ColliderTest, EveryWayOfSettingAShapeIsTakenInAtTheNextStep) {
+    // A 1 m box at the origin at rest, static or on a kinematic body; a ray from x = -5 along +x
+    // meets its near side 4.5 m away until the step after the change (`after`; 0: no hit).
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject&)> change;
+        float after;
+    };
+    auto box = [](SceneObject& o) { return o.GetComponent<BoxCollider>(); };
+    const Case cases[] = {
+        {"its setter",
+         [&](SceneObject& o) {
+             box(o)->SetSize({2, 2, 2});
+         },
+         4},
+        {"its field written as scene files and the drive protocol's set write it",
+         [&](SceneObject& o) {
+             box(o)->type().FindField("size")->Read(box(o), Json::array({2, 2, 2}), DefaultValueContext());
+         },
+         4},
+        {"its trigger flag", [&](SceneObject& o) { box(o)->SetIsTrigger(true); }, 0},
+        {"its transform's scale",
+         [&](SceneObject& o) {
+             o.transform().SetLocalScale({2, 2, 2});
+         },
+         4},
+        {"set and set back before the step",
+         [&](SceneObject& o) {
+             box(o)->SetSize({2, 2, 2});
+             box(o)->SetSize({1, 1, 1});
+         },
+         4.5f},
+        {"set while disabled, then enabled",
+         [&](SceneObject& o) {
+             box(o)->SetEnabled(false);
+             box(o)->SetSize({2, 2, 2});
+             box(o)->SetEnabled(true);
+         },
+         4},
+        {"set, then the object cloned in its place and the original destroyed",
+         [&](SceneObject& o) {
+             box(o)->SetSize({2, 2, 2});
+             world.runtime().Instantiate(o);
+             world.runtime().Destroy(&o);
+         },
+         4},
+    };
+    for (bool onBody : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (onBody ? ", on a body" : ", static"));
+            SceneObject& o = world.Create("Shape");
+            o.tag = "Shape";
+            world.Add<BoxCollider>(o);
+            if (onBody) {
+                auto& body = world.Add<RigidBody>(o);
+                body.isKinematic = true;
+                body.useGravity = false;
+            }
+            world.Step(1);
+            auto hit = Physics::Raycast({-5, 0, 0}, {1, 0, 0});
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+            c.change(o);
+            world.Step(1);
+            hit = Physics::Raycast({-5, 0, 0}, {1, 0, 0});
+            EXPECT_EQ(hit.has_value(), c.after > 0);
+            if (hit && c.after > 0) {
+                EXPECT_NEAR(hit->distance, c.after, 1e-3f);
+            }
+            for (SceneObject* left : SceneObject::FindGameObjectsWithTag("Shape"))
+                world.runtime().Destroy(left);
+            world.Step(1);
+        }
     }
 }
 
@@ -244,9 +321,9 @@ TEST_F(ColliderTest, SceneFilesSetEveryPhysicsField) {
     auto* crate = SceneObject::Find("Crate");
     ASSERT_TRUE(crate);
     auto* box = crate->GetComponent<BoxCollider>();
-    ExpectNear(box->center, {0, 1, 0}, 1e-3f);
-    ExpectNear(box->size, {2, 2, 2}, 1e-3f);
-    EXPECT_TRUE(box->isTrigger);
+    ExpectNear(box->center(), {0, 1, 0}, 1e-3f);
+    ExpectNear(box->size(), {2, 2, 2}, 1e-3f);
+    EXPECT_TRUE(box->isTrigger());
     auto* body = crate->GetComponent<RigidBody>();
     EXPECT_EQ(body->mass, 5);
     EXPECT_TRUE(body->isKinematic);
@@ -258,11 +335,11 @@ TEST_F(ColliderTest, SceneFilesSetEveryPhysicsField) {
     EXPECT_EQ(SceneObject::Find("Frozen")->GetComponent<RigidBody>()->constraints,
               RigidbodyConstraints::FreezeAll);
     auto* mover = SceneObject::Find("Player")->GetComponent<CharacterMover>();
-    EXPECT_EQ(mover->radius, 0.3f);
-    EXPECT_EQ(mover->height, 1.8f);
+    EXPECT_EQ(mover->radius(), 0.3f);
+    EXPECT_EQ(mover->height(), 1.8f);
     EXPECT_EQ(mover->stepOffset, 0.4f);
     EXPECT_EQ(mover->slopeLimit, 50);
-    EXPECT_EQ(SceneObject::Find("Player")->GetComponent<CapsuleCollider>()->direction, 2);
+    EXPECT_EQ(SceneObject::Find("Player")->GetComponent<CapsuleCollider>()->direction(), 2);
     auto* wheel = SceneObject::Find("Wheel")->GetComponent<WheelCollider>();
     EXPECT_EQ(wheel->radius, 0.4f);
     EXPECT_EQ(wheel->suspensionDistance, 0.2f);

@@ -176,18 +176,18 @@ TEST_F(ContactEventsTest, ATurnedVolumeMeetsWhatOverlapsItAndNotWhatOnlyComesNea
         other.transform().SetPosition(c.position);
         switch (c.shape) {
             case Shape::Ball:
-                world.Add<SphereCollider>(other).radius = 0.5f;
+                world.Add<SphereCollider>(other).SetRadius(0.5f);
                 break;
             case Shape::UprightCapsule:
             case Shape::LyingCapsule: {
                 auto& capsule = world.Add<CapsuleCollider>(other);
-                capsule.radius = 0.3f;
-                capsule.height = 2;
-                capsule.direction = c.shape == Shape::LyingCapsule ? 0 : 1;
+                capsule.SetRadius(0.3f);
+                capsule.SetHeight(2);
+                capsule.SetDirection(c.shape == Shape::LyingCapsule ? 0 : 1);
                 break;
             }
             case Shape::Box:
-                world.Add<BoxCollider>(other).size = {1, 1, 1};
+                world.Add<BoxCollider>(other).SetSize({1, 1, 1});
                 break;
         }
         auto& body = world.Add<RigidBody>(other);

@@ -26,14 +26,14 @@ public:
         o.layer = layer;
         o.transform().SetPosition(position);
         auto& box = world.Add<BoxCollider>(o);
-        box.size = size;
-        box.isTrigger = trigger;
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
         return o;
     }
     SceneObject& Ball(const std::string& name, Vector3 position, float radius = 0.5f, float mass = 1) {
         SceneObject& o = world.Create(name);
         o.transform().SetPosition(position);
-        world.Add<SphereCollider>(o).radius = radius;
+        world.Add<SphereCollider>(o).SetRadius(radius);
         world.Add<RigidBody>(o).mass = mass;
         return o;
     }

@@ -69,7 +69,7 @@ TEST_F(RayTest, ARayStartingInsideAColliderPassesOutOfIt) {
     Box("Beyond", {5, 0, 0}, {1, 1, 1});
     SceneObject& ball = world.Create("Ball");
     ball.transform().SetPosition({0, 0, 0});
-    world.Add<SphereCollider>(ball).radius = 1;
+    world.Add<SphereCollider>(ball).SetRadius(1);
     auto hit = Physics::Raycast({0, 0, 0}, {1, 0, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject()->name, "Beyond");
@@ -123,8 +123,8 @@ TEST_F(RayTest, ScaledAndRotatedShapesAreHitWhereTheyAre) {
     parent.transform().SetPosition({0, 0, 10});
     SceneObject& child = world.Create("Capsule", &parent);
     auto& capsule = world.Add<CapsuleCollider>(child);
-    capsule.direction = 0;  // lying along x, 2 x (radius 0.5, height 2) = radius 1, 4 long
-    capsule.center = {0, 1, 0};
+    capsule.SetDirection(0);  // lying along x, 2 x (radius 0.5, height 2) = radius 1, 4 long
+    capsule.SetCenter({0, 1, 0});
     struct Case {
         Vector3 origin, direction;
         float distance;  // < 0: miss
@@ -153,12 +153,12 @@ TEST_F(RayTest, MeshesAndTerrainsAreHitFromTheFront) {
                                         std::vector<int>{0, 1, 2, 0, 2, 3});
     SceneObject& wall = world.Create("Quad");
     wall.transform().SetPosition({0, 0, 5});
-    world.Add<MeshCollider>(wall).mesh = quad;
+    world.Add<MeshCollider>(wall).SetMesh(quad);
     // A terrain 10 x 10 m from x, z = 20 rising towards +x from 0 to 2 m.
     SceneObject& ground = world.Create("Terrain");
     ground.transform().SetPosition({20, 0, 20});
     auto& terrain = world.Add<TerrainCollider>(ground);
-    terrain.size = {10, 2, 10};
+    terrain.SetSize({10, 2, 10});
     terrain.SetHeights(3, 2, {0, 0.5f, 1, 0, 0.5f, 1});
 
     auto front = Physics::Raycast({0, 0, 0}, {0, 0, 1});
@@ -191,16 +191,16 @@ TEST_F(RayTest, TheFastPathFindsWhatBulletsOwnTestFinds) {
         o.transform().SetEulerAngles({unit(rng) * 180, unit(rng) * 180, unit(rng) * 180});
         switch (i % 3) {
             case 0:
-                world.Add<BoxCollider>(o).size = {size(rng), size(rng), size(rng)};
+                world.Add<BoxCollider>(o).SetSize({size(rng), size(rng), size(rng)});
                 break;
             case 1:
-                world.Add<SphereCollider>(o).radius = size(rng) * 0.5f;
+                world.Add<SphereCollider>(o).SetRadius(size(rng) * 0.5f);
                 break;
             default: {
                 auto& c = world.Add<CapsuleCollider>(o);
-                c.radius = size(rng) * 0.3f;
-                c.height = size(rng) * 2;
-                c.direction = i % 4 == 0 ? 2 : 1;
+                c.SetRadius(size(rng) * 0.3f);
+                c.SetHeight(size(rng) * 2);
+                c.SetDirection(i % 4 == 0 ? 2 : 1);
             }
         }
         if (i % 5 == 0) world.Add<RigidBody>(o).isKinematic = true;  // some inside compounds

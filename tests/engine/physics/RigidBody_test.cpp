@@ -19,7 +19,7 @@ TEST_F(RigidBodyTest, FallingBodiesComeToRestOnTheFloor) {
     Floor();
     SceneObject& box = world.Create("Box");
     box.transform().SetPosition({-4, 3, 0});
-    world.Add<BoxCollider>(box).size = {1, 0.4f, 1};
+    world.Add<BoxCollider>(box).SetSize({1, 0.4f, 1});
     world.Add<RigidBody>(box);
     SceneObject& ball = Ball("Ball", {0, 5, 0}, 0.3f);
     SceneObject& pill = world.Create("Capsule");

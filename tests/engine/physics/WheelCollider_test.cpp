@@ -16,7 +16,7 @@ protected:
         Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
         car = &world.Create("Car");
         car->transform().SetPosition({0, 0.9f, 0});
-        world.Add<BoxCollider>(*car).size = {2, 0.5f, 4};
+        world.Add<BoxCollider>(*car).SetSize({2, 0.5f, 4});
         body = &world.Add<RigidBody>(*car);
         body->mass = 1000;
         const Vector3 corners[4] = {

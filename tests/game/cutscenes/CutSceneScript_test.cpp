@@ -41,7 +41,7 @@ struct StorySet {
         car->transform().SetPosition({4, 0, 4});
         cigarette = &world.Create("Cigarette", car);
         cigarette->transform().SetLocalPosition({0, 1, 0});
-        world.Add<BoxCollider>(*cigarette).size = {0.02f, 0.02f, 0.1f};
+        world.Add<BoxCollider>(*cigarette).SetSize({0.02f, 0.02f, 0.1f});
         world.Add<RigidBody>(*cigarette).isKinematic = true;
         for (const char* name : {"CarCamera", "PhoneCamera"}) cameras.push_back(&world.Create(name));
         cameras[1]->SetActive(false);

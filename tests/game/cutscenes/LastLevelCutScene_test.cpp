@@ -55,7 +55,7 @@ struct Opening {
         cutsceneObject->SetActive(false);
         phone = Inactive("ThrownPhone");
         phone->transform().SetPosition({-5, 0, 10});
-        world.Add<BoxCollider>(*phone).size = {0.08f, 0.01f, 0.15f};
+        world.Add<BoxCollider>(*phone).SetSize({0.08f, 0.01f, 0.15f});
         auto& body = world.Add<RigidBody>(*phone);
         body.isKinematic = true;
         body.useGravity = false;

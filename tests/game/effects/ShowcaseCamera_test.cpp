@@ -28,7 +28,7 @@ protected:
             SceneObject& exhibit = world.Create("House" + std::to_string(i));
             exhibit.transform().SetPosition({0, 2, 10.0f * i});
             auto& box = world.Add<BoxCollider>(exhibit);
-            box.size = Vector3(4);
+            box.SetSize(Vector3(4));
             exhibits.push_back(&box);
         }
         rig.transform().SetPosition({0, 2, 0});
@@ -136,7 +136,7 @@ TEST_F(ShowcaseCameraTest, SomethingInBetweenPullsTheCameraInFront) {
     // A screen 3 m to the side, between the rig and the camera.
     SceneObject& screen = world.Create("Screen");
     screen.transform().SetPosition({3, 2, 0});
-    world.Add<BoxCollider>(screen).size = Vector3(0.2f, 6, 6);
+    world.Add<BoxCollider>(screen).SetSize(Vector3(0.2f, 6, 6));
     world.Step(60);
     EXPECT_NEAR(camera.transform().localPosition().z, 2.9f, 0.05f);
     EXPECT_FLOAT_EQ(showcase.targetZoom, 12);

@@ -25,7 +25,7 @@ class WheelAlignmentTest : public ::testing::Test, private Registered {
 protected:
     WheelAlignmentTest() {
         floor.transform().SetPosition({0, -0.5f, 0});
-        world.Add<BoxCollider>(floor).size = {40, 1, 40};
+        world.Add<BoxCollider>(floor).SetSize({40, 1, 40});
         wheel.radius = 0.35f;
         wheel.suspensionDistance = 0.3f;
         align.CorrespondingCollider = &wheel;

@@ -26,7 +26,7 @@ struct WalkWorld {
         for (int i = 1; i <= 6; ++i) {
             SceneObject& point = world.Create("Waypoint " + std::to_string(i), &pathObject);
             point.transform().SetPosition({static_cast<float>(i) * 2, 0, 0});
-            world.Add<SphereCollider>(point).isTrigger = true;
+            world.Add<SphereCollider>(point).SetIsTrigger(true);
         }
         SceneObject& neighbour = world.Create("Neighbour");
         anim = &world.Add<AnimationController>(neighbour);

@@ -66,7 +66,7 @@ TEST(AdventureCamera, RaisingTheRifleComesInOverTheShoulderAndAWallPullsItIn) {
 
     SceneObject& wall = w.world.Create("Wall");
     wall.transform().SetPosition({0, 1.5f, -2});
-    w.world.Add<BoxCollider>(wall).size = {10, 5, 0.2f};
+    w.world.Add<BoxCollider>(wall).SetSize({10, 5, 0.2f});
     Input::ReleaseMouse(1);
     w.world.Advance(2);
     EXPECT_GT(w.Eye().z, -1.9f) << "in front of the wall";
@@ -79,7 +79,7 @@ TEST(AdventureCamera, ATurnAboutTakesTheViewRoundAndAWallCloseBehindLiftsIt) {
     CameraWorld w;
     SceneObject& wall = w.world.Create("Wall");
     wall.transform().SetPosition({0, 1.5f, 0.8f});
-    w.world.Add<BoxCollider>(wall).size = {10, 3, 0.2f};
+    w.world.Add<BoxCollider>(wall).SetSize({10, 3, 0.2f});
     w.player->transform().SetEulerAngles({0, 180, 0});
     w.world.Advance(2);
     EXPECT_NEAR(w.camera->yaw, 180, 40);

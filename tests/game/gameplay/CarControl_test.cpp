@@ -37,7 +37,7 @@ protected:
         RegisterGame(TypeRegistry::Instance());
         SceneObject& ground = world.Create("Ground");
         ground.transform().SetPosition({0, -0.5f, 0});
-        world.Add<BoxCollider>(ground).size = {400, 1, 400};
+        world.Add<BoxCollider>(ground).SetSize({400, 1, 400});
 
         SceneObject& player = world.Create("Player");
         player.tag = "Player";
@@ -45,7 +45,7 @@ protected:
 
         car = &world.Create("Car");
         car->transform().SetPosition({0, 0.9f, 0});
-        world.Add<BoxCollider>(*car).size = {2, 0.5f, 4};
+        world.Add<BoxCollider>(*car).SetSize({2, 0.5f, 4});
         body = &world.Add<RigidBody>(*car);
         body->mass = 1000;
         world.Add<AnimationController>(*car);

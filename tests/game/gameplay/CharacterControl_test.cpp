@@ -36,7 +36,7 @@ protected:
         RegisterGame(TypeRegistry::Instance());
         SceneObject& ground = world.Create("Ground");
         ground.transform().SetPosition({0, -0.5f, 0});
-        world.Add<BoxCollider>(ground).size = {100, 1, 100};
+        world.Add<BoxCollider>(ground).SetSize({100, 1, 100});
 
         SceneObject& eye = world.Create("Main Camera");
         eye.tag = "MainCamera";
@@ -47,8 +47,8 @@ protected:
         player->tag = "Player";
         player->transform().SetPosition({0, 0.01f, 0});
         mover = &world.Add<CharacterMover>(*player);
-        mover->center = {0, 1, 0};
-        mover->radius = 0.4f;
+        mover->SetCenter({0, 1, 0});
+        mover->SetRadius(0.4f);
         animator = &world.Add<AnimationController>(*player);
         character = &world.Add<CharacterControl>(*player);
         for (const char* point : {"axeMountPoint", "shotgunMountPoint", "axeHolster", "shotgunHolster"})
@@ -76,7 +76,7 @@ protected:
     SceneObject& Box(const char* name, Vector3 position, Vector3 size, SceneObject* parent = nullptr) {
         SceneObject& o = world.Create(name, parent);
         o.transform().SetPosition(position);
-        world.Add<BoxCollider>(o).size = size;
+        world.Add<BoxCollider>(o).SetSize(size);
         return o;
     }
     void HoldTheRifle() {
@@ -195,8 +195,8 @@ TEST_F(CharacterControlTest, InCoverTheRifleAimsOnPressAndReleaseAndHLeavesCover
     SceneObject& wall = Box("wall", {0, 1, 0.9f}, {4, 2, 0.3f});
     wall.transform().SetEulerAngles({0, 30, 0});
     auto& zone = world.Add<BoxCollider>(wall);
-    zone.isTrigger = true;
-    zone.size = {6, 3, 4};
+    zone.SetIsTrigger(true);
+    zone.SetSize({6, 3, 4});
     world.Advance(0.1);
     ASSERT_EQ(character->currentWall.Get(), &wall);
 

@@ -58,7 +58,7 @@ struct AimWorld {
 
         wall = &world.Create("Wall");
         wall->transform().SetPosition({0, 1.6f, 10});
-        world.Add<BoxCollider>(*wall).size = {10, 10, 1};
+        world.Add<BoxCollider>(*wall).SetSize({10, 10, 1});
 
         sprite = &world.Create("CrossHairSprite");
         spriteRenderer = &world.Add<MeshRenderer>(*sprite);
@@ -89,7 +89,7 @@ struct AimWorld {
         templates.SetActive(false);
         SceneObject& bullet = world.Create("Bullet", &templates);
         bullet.layer = 2;
-        world.Add<SphereCollider>(bullet).radius = 0.05f;
+        world.Add<SphereCollider>(bullet).SetRadius(0.05f);
         world.Add<RigidBody>(bullet).useGravity = false;
         world.Add<BulletScript>(bullet);
         auto& pool = world.Add<PoolManager>(world.Create("Pool"));

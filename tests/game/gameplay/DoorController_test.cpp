@@ -102,11 +102,11 @@ TEST(DoorSoundTest, KnocksOnlyOnObjectsNamedDoor) {
         test::World world;
         SceneObject& target = world.Create(c.name);
         target.transform().SetPosition({0, 0, 0});
-        world.Add<BoxCollider>(target).size = {4, 1, 4};
+        world.Add<BoxCollider>(target).SetSize({4, 1, 4});
 
         SceneObject& ball = world.Create("Ball");
         ball.transform().SetPosition({0, 1.5f, 0});
-        world.Add<SphereCollider>(ball).radius = 0.25f;
+        world.Add<SphereCollider>(ball).SetRadius(0.25f);
         world.Add<RigidBody>(ball);
         auto& audio = world.Add<AudioSource>(ball);
         auto& knock = world.Add<DoorSound>(ball);

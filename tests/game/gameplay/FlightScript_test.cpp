@@ -28,12 +28,12 @@ struct GliderWorld {
         RegisterGame(TypeRegistry::Instance());
         ground = &world.Create("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
-        world.Add<BoxCollider>(*ground).size = {400, 1, 400};
+        world.Add<BoxCollider>(*ground).SetSize({400, 1, 400});
 
         glider = &world.Create("Glider");
         glider->tag = "glider";
         glider->transform().SetPosition({0, 3, 0});
-        world.Add<BoxCollider>(*glider).size = {3, 0.2f, 1};
+        world.Add<BoxCollider>(*glider).SetSize({3, 0.2f, 1});
         body = &world.Add<RigidBody>(*glider);
         body->mass = 20;
         audio = &world.Add<AudioSource>(*glider);

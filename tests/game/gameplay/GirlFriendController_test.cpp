@@ -41,7 +41,7 @@ struct Garden {
         SceneObject& floor = world.Create("Floor");
         floor.navStatic = true;
         floor.transform().SetPosition({0, -0.1f, 0});
-        world.Add<BoxCollider>(floor).size = {40, 0.2f, 40};
+        world.Add<BoxCollider>(floor).SetSize({40, 0.2f, 40});
         EXPECT_TRUE(world.runtime().Get<NavMeshWorld>().Bake());
 
         door = &world.Add<RotatorMovement>(world.Create("Door"));
@@ -52,9 +52,9 @@ struct Garden {
         anim = &world.Add<AnimationController>(*girl);
         anim->SetController(GirlAnimation());
         auto& capsule = world.Add<CapsuleCollider>(*girl);
-        capsule.center = {0, 0.8f, 0};
-        capsule.radius = 0.25f;
-        capsule.height = 1.6f;
+        capsule.SetCenter({0, 0.8f, 0});
+        capsule.SetRadius(0.25f);
+        capsule.SetHeight(1.6f);
         world.Add<RigidBody>(*girl).isKinematic = true;
         controller = &world.Add<GirlFriendController>(*girl);
         controller->DoorToOpen = door;
@@ -74,9 +74,9 @@ struct Garden {
         SceneObject& o = world.Create(name);
         o.transform().SetPosition(at);
         auto& box = world.Add<BoxCollider>(o);
-        box.size = {2, 2, 2};
-        box.center = {0, 1, 0};
-        box.isTrigger = true;
+        box.SetSize({2, 2, 2});
+        box.SetCenter({0, 1, 0});
+        box.SetIsTrigger(true);
         return o;
     }
 

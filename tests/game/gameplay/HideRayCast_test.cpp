@@ -41,7 +41,7 @@ struct RayScene {
     void Wall(Vector3 direction, float distance) {
         SceneObject& wall = world.Create("Wall");
         wall.transform().SetPosition(direction * (distance + 0.5f) + Vector3(0, 1.5f, 0));
-        world.Add<BoxCollider>(wall).size = glm::abs(direction) + (Vector3(4) - 4.0f * glm::abs(direction));
+        world.Add<BoxCollider>(wall).SetSize(glm::abs(direction) + (Vector3(4) - 4.0f * glm::abs(direction)));
     }
 
     test::World world;
@@ -134,13 +134,13 @@ TEST(HideRayCast, APlayerWithABodyLandsAgainstTheWallNotInIt) {
         RayScene scene;
         scene.player->layer = 2;  // as a player is: the ray passes by him
         if (c.capsule)
-            scene.world.Add<CapsuleCollider>(*scene.player).radius = c.radius;
+            scene.world.Add<CapsuleCollider>(*scene.player).SetRadius(c.radius);
         else
-            scene.world.Add<CharacterMover>(*scene.player).radius = c.radius;
+            scene.world.Add<CharacterMover>(*scene.player).SetRadius(c.radius);
         SceneObject& wall = scene.world.Create("Wall");
         wall.transform().SetPosition({0, 1.5f, 4});
         wall.transform().SetEulerAngles({0, c.wallYaw, 0});
-        scene.world.Add<BoxCollider>(wall).size = {4, 4, 0.01f};
+        scene.world.Add<BoxCollider>(wall).SetSize({4, 4, 0.01f});
         auto& ray = scene.AddRayCast();
         scene.world.Advance(0.25);
         ASSERT_TRUE(scene.button->activeSelf());

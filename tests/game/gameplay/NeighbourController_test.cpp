@@ -49,7 +49,7 @@ struct House {
         SceneObject& floor = world.Create("Floor");
         floor.navStatic = true;
         floor.transform().SetPosition({0, -0.1f, 0});
-        world.Add<BoxCollider>(floor).size = {30, 0.2f, 30};
+        world.Add<BoxCollider>(floor).SetSize({30, 0.2f, 30});
         EXPECT_TRUE(world.runtime().Get<NavMeshWorld>().Bake());
 
         player = &world.Create("Player");
@@ -225,7 +225,7 @@ TEST(NeighbourController, SomethingBetweenHimAndThePlayerBlocksTheSight) {
         House h;
         h.BeginStandingGuard();
         SceneObject& blocker = h.world.Create("Blocker", c.onPlayer ? h.player : nullptr);
-        h.world.Add<BoxCollider>(blocker).size = {0.2f, 3, 3};
+        h.world.Add<BoxCollider>(blocker).SetSize({0.2f, 3, 3});
         blocker.SetActive(false);
         // A metre in front of the player, between him and the neighbour's eyes.
         auto block = [&] {
@@ -467,7 +467,7 @@ TEST(NeighbourController, AWaypointTheMeshCannotReachIsReachedAtTheNearestPointH
             SceneObject& o = h.world.Create(name);
             o.navStatic = true;
             o.transform().SetPosition(at);
-            h.world.Add<BoxCollider>(o).size = size;
+            h.world.Add<BoxCollider>(o).SetSize(size);
         };
         block("Pillar", inPillar + Vector3(0, 1.5f, 0), {2, 3, 2});
         block("RoomSouth", inClosedRoom + Vector3(0, 1.5f, -1.5f), {3.2f, 3, 0.2f});
@@ -606,13 +606,13 @@ TEST(NeighbourHit, APhoneThatHitsHimMakesHimFlinchAndFalls) {
         RegisterEverything(TypeRegistry::Instance());
         test::World world;
         SceneObject& neighbour = world.Create("Neighbour");
-        world.Add<CapsuleCollider>(neighbour).center = {0, 1, 0};
+        world.Add<CapsuleCollider>(neighbour).SetCenter({0, 1, 0});
         auto& anim = world.Add<AnimationController>(neighbour);
         world.Add<NeighbourHit>(neighbour);
 
         SceneObject& thing = world.Create(c.thrown);
         thing.transform().SetPosition({0, 1.2f, -2});
-        world.Add<BoxCollider>(thing).size = {0.1f, 0.02f, 0.2f};
+        world.Add<BoxCollider>(thing).SetSize({0.1f, 0.02f, 0.2f});
         auto& body = world.Add<RigidBody>(thing);
         body.useGravity = false;
         body.SetVelocity({0, 0, 6});

@@ -93,8 +93,8 @@ public:
         SceneObject& o = world.Create(name, parent);
         o.transform().SetPosition(position);
         auto& box = world.Add<BoxCollider>(o);
-        box.size = Vector3(2);
-        box.isTrigger = true;
+        box.SetSize(Vector3(2));
+        box.SetIsTrigger(true);
         return o;
     }
 

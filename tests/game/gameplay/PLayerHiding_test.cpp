@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         SceneObject& floor = world.Create("Floor");
         floor.transform().SetPosition({0, -0.5f, 0});
-        world.Add<BoxCollider>(floor).size = {40, 1, 40};
+        world.Add<BoxCollider>(floor).SetSize({40, 1, 40});
 
         player = &world.Create("Player");
         player->tag = "Player";
@@ -83,8 +83,8 @@ protected:
         SceneObject& o = world.Create(name, room);
         o.transform().SetPosition(centre);
         auto& box = world.Add<BoxCollider>(o);
-        box.size = size;
-        box.isTrigger = true;
+        box.SetSize(size);
+        box.SetIsTrigger(true);
         SceneObject& point = world.Create(name + "Point", &o);
         point.transform().SetPosition(centre + Vector3(0, 0.01f, 0.5f));
         auto& spot = world.Add<PLayerHiding>(o);
@@ -161,7 +161,7 @@ TEST_F(HidingTest, HidingAndComingOut) {
     EXPECT_TRUE(controller->isCrouching);
     EXPECT_TRUE(controller->movementLock);
     EXPECT_FALSE(controlsShown());
-    EXPECT_FLOAT_EQ(player->GetComponent<CharacterMover>()->radius, PLayerHiding::kHiddenRadius);
+    EXPECT_FLOAT_EQ(player->GetComponent<CharacterMover>()->radius(), PLayerHiding::kHiddenRadius);
     EXPECT_FALSE(torch->activeSelf());
     EXPECT_FALSE(levelManager->torchEnabled());
     EXPECT_FALSE(player->GetComponent<AnimationController>()->GetBool("Torch"));
@@ -178,7 +178,7 @@ TEST_F(HidingTest, HidingAndComingOut) {
     EXPECT_FALSE(controller->isCrouching);
     EXPECT_FALSE(controller->movementLock);
     EXPECT_TRUE(controlsShown());
-    EXPECT_FLOAT_EQ(player->GetComponent<CharacterMover>()->radius, PLayerHiding::kStandingRadius);
+    EXPECT_FLOAT_EQ(player->GetComponent<CharacterMover>()->radius(), PLayerHiding::kStandingRadius);
     EXPECT_FALSE(torch->activeSelf()) << "coming out does not switch the torch back on";
     EXPECT_TRUE(world.LogHas("Coruch Input False"));
 }
@@ -198,12 +198,12 @@ TEST_F(HidingTest, TheButtonsLabelSaysWhetherItHidesOrLetsHimOut) {
 
 TEST_F(HidingTest, HidingNarrowsACapsuleColliderWhenThePlayerHasOne) {
     auto& capsule = world.Add<CapsuleCollider>(*player);
-    capsule.isTrigger = true;  // keeps it out of the mover's way
+    capsule.SetIsTrigger(true);  // keeps it out of the mover's way
     WalkTo({5, 1.01f, 0});
     hideBtn->OnBtnClicked();
-    EXPECT_FLOAT_EQ(capsule.radius, PLayerHiding::kHiddenRadius);
+    EXPECT_FLOAT_EQ(capsule.radius(), PLayerHiding::kHiddenRadius);
     hideBtn->OnBtnClicked();
-    EXPECT_FLOAT_EQ(capsule.radius, PLayerHiding::kStandingRadius);
+    EXPECT_FLOAT_EQ(capsule.radius(), PLayerHiding::kStandingRadius);
 }
 
 TEST_F(HidingTest, AnItemInHandKeepsTheTorchAsItIs) {

@@ -36,7 +36,7 @@ struct PoolWorld {
         bullet = &world.Create("Bullet", &templates);
         bullet->transform().SetPosition({0, 5, 0});
         bullet->transform().SetLocalEulerAngles({0, 90, 0});
-        world.Add<SphereCollider>(*bullet).radius = 0.05f;
+        world.Add<SphereCollider>(*bullet).SetRadius(0.05f);
         world.Add<RigidBody>(*bullet).useGravity = false;
         world.Add<BulletScript>(*bullet);
 

@@ -21,16 +21,16 @@ struct WalkWorld {
         RegisterGame(TypeRegistry::Instance());
         SceneObject& ground = world.Create("Ground");
         ground.transform().SetPosition({0, -0.5f, 0});
-        world.Add<BoxCollider>(ground).size = {50, 1, 50};
+        world.Add<BoxCollider>(ground).SetSize({50, 1, 50});
         wall = &world.Create("Wall");
         wall->transform().SetPosition({0, 1, 3.5f});
-        world.Add<BoxCollider>(*wall).size = {4, 2, 1};
+        world.Add<BoxCollider>(*wall).SetSize({4, 2, 1});
 
         body = &world.Create("Walker");
         body->transform().SetPosition({0, 0.01f, 0});
         mover = &world.Add<CharacterMover>(*body);
-        mover->center = {0, 1, 0};
-        mover->radius = 0.4f;
+        mover->SetCenter({0, 1, 0});
+        mover->SetRadius(0.4f);
         auto& animator = world.Add<AnimationController>(*body);
         std::string error;
         animator.SetController(AnimatorControllerAsset::FromJson(

@@ -57,8 +57,8 @@ protected:
 
         leaf = &world.Create("Door");
         auto& trigger = world.Add<BoxCollider>(*leaf);
-        trigger.size = {3, 3, 3};
-        trigger.isTrigger = true;
+        trigger.SetSize({3, 3, 3});
+        trigger.SetIsTrigger(true);
         audio = &world.Add<AudioSource>(*leaf);
         door = &world.Add<RotatorMovement>(*leaf);
         door->speed = 90;

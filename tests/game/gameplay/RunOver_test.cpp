@@ -27,12 +27,12 @@ TEST(RunOver, ACarHittingAnEnemyFastEnoughEndsItAndASlowTouchDoesNot) {
         test::World world;
         SceneObject& enemy = world.Create("Enemy");
         enemy.transform().SetPosition({0, 0, 3});
-        world.Add<CapsuleCollider>(enemy).center = {0, 1, 0};
+        world.Add<CapsuleCollider>(enemy).SetCenter({0, 1, 0});
         auto& ai = world.Add<CombatAI>(enemy);
 
         SceneObject& car = world.Create("Car");
         car.transform().SetPosition({0, 1, 0});
-        world.Add<BoxCollider>(car).size = {1.8f, 0.7f, 2};
+        world.Add<BoxCollider>(car).SetSize({1.8f, 0.7f, 2});
         auto& body = world.Add<RigidBody>(car);
         body.useGravity = false;
         world.Add<RunOver>(car).minSpeed = 3;

@@ -36,7 +36,7 @@ struct GlassScene : test::ObjectiveWorld {
         pane.transform().SetPosition(position);
         pane.transform().SetLocalEulerAngles({0, 30, 0});
         pane.transform().SetLocalScale({2, 1.5f, 1});
-        world.Add<BoxCollider>(pane).size = Vector3(1, 1, 0.05f);
+        world.Add<BoxCollider>(pane).SetSize(Vector3(1, 1, 0.05f));
         world.Add<MeshRenderer>(pane);
         auto& glass = world.Add<glassBreaker>(pane);
         glass.brokenGlass = shattered;
@@ -48,7 +48,7 @@ struct GlassScene : test::ObjectiveWorld {
     void Throw(Vector3 target) {
         SceneObject& ball = world.Create("Ball");
         ball.transform().SetPosition(target + Vector3(0, 0, -1.5f));
-        world.Add<SphereCollider>(ball).radius = 0.1f;
+        world.Add<SphereCollider>(ball).SetRadius(0.1f);
         auto& body = world.Add<RigidBody>(ball);
         body.useGravity = false;
         body.SetVelocity({0, 0, 5});

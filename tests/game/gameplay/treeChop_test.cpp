@@ -31,13 +31,13 @@ protected:
         terrainObject = &world.Create("Terrain");
         terrain = &world.Add<Terrain>(*terrainObject);
         terrain->SetSize({100, 30, 100});
-        world.Add<TerrainCollider>(*terrainObject).size = {100, 30, 100};
+        world.Add<TerrainCollider>(*terrainObject).SetSize({100, 30, 100});
         for (const Vector3 at : {Vector3(10, 0, 12), Vector3(20, 0, 12), Vector3(30, 0, 30)}) {
             trees.push_back(TreeInstance{at / 100.0f});
             auto& trunk = world.Add<CapsuleCollider>(*terrainObject);
-            trunk.center = at + Vector3(0, 2, 0);
-            trunk.radius = 0.3f;
-            trunk.height = 4;
+            trunk.SetCenter(at + Vector3(0, 2, 0));
+            trunk.SetRadius(0.3f);
+            trunk.SetHeight(4);
         }
         terrain->SetTreeInstances(trees);
 

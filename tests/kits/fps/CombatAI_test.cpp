@@ -29,7 +29,7 @@ protected:
         SceneObject& floor = world.Create("Floor");
         floor.navStatic = true;
         floor.transform().SetPosition({0, -0.5f, 0});
-        world.Add<BoxCollider>(floor).size = {30, 1, 30};
+        world.Add<BoxCollider>(floor).SetSize({30, 1, 30});
         EXPECT_TRUE(world.runtime().Get<NavMeshWorld>().Bake());
 
         player.tag = "Player";
@@ -37,8 +37,8 @@ protected:
         enemy.transform().SetPosition({-8, 0, 0});
         world.Add<NavAgent>(enemy).speed = 4;
         auto& box = world.Add<BoxCollider>(enemy);
-        box.size = {1, 2, 1};
-        box.center = {0, 1, 0};
+        box.SetSize({1, 2, 1});
+        box.SetCenter({0, 1, 0});
     }
 
     test::World world{0.02};
@@ -76,7 +76,7 @@ TEST_F(CombatAITest, LosesHitPointsToBlowsMessagesAndProjectiles) {
         SceneObject& ball = world.Create("Ball");
         ball.tag = tag;
         ball.transform().SetPosition({-8, 3, 0});
-        world.Add<SphereCollider>(ball).radius = 0.2f;
+        world.Add<SphereCollider>(ball).SetRadius(0.2f);
         world.Add<RigidBody>(ball);
         world.Advance(1);
         Destroy(&ball);  // off the enemy's head before the next one falls

@@ -24,7 +24,7 @@ protected:
         RegisterKitFps(TypeRegistry::Instance());
         SceneObject& floor = world.Create("Floor");
         floor.transform().SetPosition({0, -0.5f, 0});
-        world.Add<BoxCollider>(floor).size = {40, 1, 40};
+        world.Add<BoxCollider>(floor).SetSize({40, 1, 40});
         player.transform().SetPosition({0, 1.01f, 0});
         world.Add<CharacterMover>(player);
         Input::PressKey(KeyCode::W);

@@ -129,7 +129,7 @@ TEST(MinimapTest, DrawsTheWallsThePlayerAsAnArrowAndNearMarkersOnly) {
         SceneObject& o = world.Create(name, &house);
         o.transform().SetPosition(world.playerAt + at);
         o.transform().SetEulerAngles({0, yaw, 0});
-        world.Add<BoxCollider>(o).size = size;
+        world.Add<BoxCollider>(o).SetSize(size);
         return &o;
     };
     box("North", {0, 1.5f, 2}, {4, 3, 0.6f});
@@ -138,7 +138,7 @@ TEST(MinimapTest, DrawsTheWallsThePlayerAsAnArrowAndNearMarkersOnly) {
     box("Rug", {0, 0, 0}, {3, 0.02f, 3});
     box("Table", {1, 0.4f, 1}, {1, 0.8f, 1});
     SceneObject* trigger = box("Trigger", {0, 1, 0}, {1, 2, 1});
-    trigger->GetComponent<BoxCollider>()->isTrigger = true;
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
     MinimapMarker& neighbour = world.Marker({0, 0, 20}, MarkerIcon::Enemy, "Chacha");
     neighbour.showWithinMetres = 12;
     world.player.transform().SetEulerAngles({0, 90, 0});  // facing east

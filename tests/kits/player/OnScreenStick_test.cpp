@@ -125,7 +125,7 @@ TEST_F(OnScreenStickTest, OnlyAPressThatBeginsOnThePadHoldsIt) {
 TEST_F(OnScreenStickTest, TheStickAndTheRunButtonMoveThePlayer) {
     SceneObject& floor = world.Create("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});
-    world.Add<BoxCollider>(floor).size = {40, 1, 40};
+    world.Add<BoxCollider>(floor).SetSize({40, 1, 40});
     SceneObject& player = world.Create("Player");
     player.transform().SetPosition({0, 1.01f, 0});
     world.Add<CharacterMover>(player);

@@ -36,7 +36,7 @@ protected:
     void Box(const char* name, Vector3 position, Vector3 size) {
         SceneObject& o = world.Create(name);
         o.transform().SetPosition(position);
-        world.Add<BoxCollider>(o).size = size;
+        world.Add<BoxCollider>(o).SetSize(size);
     }
     void Hold(std::initializer_list<KeyCode> keys) {
         for (KeyCode k : keys) Input::PressKey(k);
