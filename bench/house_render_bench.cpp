@@ -47,6 +47,14 @@ struct HouseBench {
 
     HouseBench() {
         if (gl.renderer && game.StartLevel("GamePlay", 2, 1)) player = game.runtime.FindByPath("Player");
+        // Two seconds of frames before any is timed: the renderer compiles its programs and cuts
+        // still surfaces along the rooms only once they have stood for a while, so the first
+        // benchmark would otherwise time a house that later ones never see.
+        for (int i = 0; player && i < 120; ++i) {
+            game.runtime.Frame(1.0 / 60);
+            gl.Draw();
+        }
+        LogSinks::ClearCaptured();
     }
 };
 
