@@ -25,8 +25,9 @@ struct OffscreenGl {
         setenv("LP_NUM_THREADS", "2", 0);
         WindowOptions options;
         options.hidden = true;
-        options.width = 64;
-        options.height = 64;
+        // The window is the frame's size, so that a frame can be put on it as a window's is.
+        options.width = kDrawWidth;
+        options.height = kDrawHeight;
         window = Window::Open(options, error);
         if (window) renderer = GlRenderer::Create(error);
         Screen::SetResolution(kDrawWidth, kDrawHeight, false);
@@ -35,6 +36,18 @@ struct OffscreenGl {
     // Draws the frame at the benchmark's size and waits for the GPU.
     void Draw() {
         renderer->Render(kDrawWidth, kDrawHeight);
+        renderer->Finish();
+    }
+
+    // The frame as a window gets it, up to the buffer swap: drawn into the window, or drawn apart
+    // and copied there.
+    void DrawToWindow(bool inPlace) {
+        if (inPlace) {
+            renderer->RenderToWindow(kDrawWidth, kDrawHeight);
+        } else {
+            renderer->Render(kDrawWidth, kDrawHeight);
+        }
+        renderer->Present(kDrawWidth, kDrawHeight);
         renderer->Finish();
     }
 

@@ -14,6 +14,10 @@
 // wait for the GPU; below full scale it holds the wait for the world's frame, which the stretch
 // reads.
 //
+// BM_HouseFramePresented is the frame as the window gets it, up to the buffer swap, at render
+// scales of 100 and 50 percent from both views: drawn apart and copied onto the window (0, as
+// `Render` and `Present` do) or drawn into the window in place (1, `RenderToWindow`).
+//
 // With Mesa's software renderer the figures depend on its threads: two (LP_NUM_THREADS=2) unless
 // the environment says otherwise, as in render_bench.
 #include <benchmark/benchmark.h>
@@ -43,6 +47,14 @@ struct HouseBench {
 
     HouseBench() {
         if (gl.renderer && game.StartLevel("GamePlay", 2, 1)) player = game.runtime.FindByPath("Player");
+        // Two seconds of frames before any is timed: the renderer compiles its programs and cuts
+        // still surfaces along the rooms only once they have stood for a while, so the first
+        // benchmark would otherwise time a house that later ones never see.
+        for (int i = 0; player && i < 120; ++i) {
+            game.runtime.Frame(1.0 / 60);
+            gl.Draw();
+        }
+        LogSinks::ClearCaptured();
     }
 };
 
@@ -58,7 +70,10 @@ void PlacePlayer(benchmark::State& state, HouseBench& b) {
     b.player->transform().SetPosition(state.range(0) == 1 ? Vector3(0, 1, 2) : start);
 }
 
-void RunFrames(benchmark::State& state, HouseBench& b) {
+// How a benchmark's frame is drawn: into the renderer's own frame, or as a window gets it.
+enum class Drawing { Own, Copied, InPlace };
+
+void RunFrames(benchmark::State& state, HouseBench& b, Drawing drawing = Drawing::Own) {
     PlacePlayer(state, b);
     double simulation = 0, draw = 0, submit = 0, drawCalls = 0, triangles = 0, processCpu = 0;
     auto cpuNow = [] {
@@ -75,7 +90,11 @@ void RunFrames(benchmark::State& state, HouseBench& b) {
         LogSinks::ClearCaptured();
         auto simulated = std::chrono::steady_clock::now();
         const double cpuBefore = cpuNow();
-        b.gl.Draw();
+        if (drawing == Drawing::Own) {
+            b.gl.Draw();
+        } else {
+            b.gl.DrawToWindow(drawing == Drawing::InPlace);
+        }
         processCpu += cpuNow() - cpuBefore;
         auto drawn = std::chrono::steady_clock::now();
         simulation += bench::Milliseconds(simulated - start);
@@ -121,6 +140,21 @@ BENCHMARK(BM_HouseFrameScaled)
     ->Args({1, 85})
     ->Args({1, 70})
     ->Args({1, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_HouseFramePresented(benchmark::State& state) {
+    HouseBench& b = Bench();
+    if (!b.player) {
+        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
+        return;
+    }
+    Screen::SetRenderScale(static_cast<float>(state.range(1)) / 100);
+    RunFrames(state, b, state.range(2) == 1 ? Drawing::InPlace : Drawing::Copied);
+    Screen::SetRenderScale(1);
+}
+BENCHMARK(BM_HouseFramePresented)
+    ->ArgsProduct({{0, 1}, {100, 50}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

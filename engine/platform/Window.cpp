@@ -79,8 +79,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws into a frame of its own and copies it out, so the window needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // The renderer draws the world straight into the window, which needs a depth buffer for it;
+    // where none is to be had the window is made without and the renderer draws apart and copies.
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -88,17 +88,22 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     auto handles = std::make_unique<Handles>();
-    handles->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       std::max(options.width, 1), std::max(options.height, 1), flags);
-    if (!handles->window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    handles->context = SDL_GL_CreateContext(handles->window);
-    if (!handles->context) {
+    for (int depthBits : {24, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        handles->window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(options.width, 1), std::max(options.height, 1), flags);
+        if (!handles->window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            continue;
+        }
+        handles->context = SDL_GL_CreateContext(handles->window);
+        if (handles->context) break;
         error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(handles->window);
+        handles->window = nullptr;
+    }
+    if (!handles->context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

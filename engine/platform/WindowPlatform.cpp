@@ -87,7 +87,7 @@ void WindowPlatform::ReportSize() {
 void WindowPlatform::Draw() {
     auto started = std::chrono::steady_clock::now();
     renderer_->SetDebugLines(overlay_.visible() ? overlay_.Lines() : std::vector<std::string>{});
-    renderer_->Render(window_->pixelWidth(), window_->pixelHeight());
+    renderer_->RenderToWindow(window_->pixelWidth(), window_->pixelHeight());
     drawMilliseconds_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
@@ -140,6 +140,9 @@ void WindowPlatform::Run() {
 bool WindowPlatform::SaveScreenshot(const std::string& path, int superSize, std::string& error) {
     std::string file;
     if (!ResolveScreenshotPath(path, Application::persistentDataPath(), file, error)) return false;
+    // The window's last frame may be swapped away already (a capture asked for mid-frame comes
+    // after it), so the picture is the game as it stands, drawn apart at the window's size.
+    renderer_->Render(window_->pixelWidth(), window_->pixelHeight());
     return renderer_->SaveFrame(file, superSize, error);
 }
 

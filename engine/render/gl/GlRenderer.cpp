@@ -148,11 +148,10 @@ void AllocateTarget(GLuint& frame, GLuint& color, GLuint& depth, int w, int h) {
 }  // namespace
 
 void GlRenderer::Impl::EnsureFrame(int w, int h) {
-    if (frameBuffer && w == width && h == height) return;
+    if (frameBuffer && w == frameWidth && h == frameHeight) return;
     AllocateTarget(frameBuffer, colorBuffer, depthBuffer, w, h);
-    width = w;
-    height = h;
-    drawn = false;
+    frameWidth = w;
+    frameHeight = h;
 }
 
 void GlRenderer::Impl::EnsureWorldFrame(int w, int h) {
@@ -193,7 +192,7 @@ void GlRenderer::Impl::DrawWorldScaled(float scale) {
     glBindFramebuffer(GL_FRAMEBUFFER, worldFrameBuffer);
     glViewport(0, 0, w, h);
     DrawWorld();
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -222,13 +221,40 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 void GlRenderer::Render(int width, int height) {
-    auto started = std::chrono::steady_clock::now();
     Impl& r = *impl_;
-    r.stats = {};
-    ++r.frameNumber;
-    r.EnsureFrame(std::max(width, 1), std::max(height, 1));
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frameBuffer);
-    glViewport(0, 0, r.width, r.height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    r.EnsureFrame(width, height);
+    r.DrawFrame(r.frameBuffer, width, height);
+}
+
+void GlRenderer::RenderToWindow(int width, int height) {
+    Impl& r = *impl_;
+    if (r.windowHasDepth < 0) {
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &bits);
+        r.windowHasDepth = bits >= 16 ? 1 : 0;
+        if (!r.windowHasDepth)
+            Log("Renderer: the window has no depth buffer; frames are drawn apart and copied");
+    }
+    if (!r.windowHasDepth) {
+        Render(width, height);
+        return;
+    }
+    r.DrawFrame(0, std::max(width, 1), std::max(height, 1));
+}
+
+void GlRenderer::Impl::DrawFrame(GLuint into, int w, int h) {
+    auto started = std::chrono::steady_clock::now();
+    stats = {};
+    ++frameNumber;
+    target = into;
+    width = w;
+    height = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -236,29 +262,30 @@ void GlRenderer::Render(int width, int height) {
     glClearDepth(1);
     if (Runtime::TryCurrent()) {
         const float scale = Screen::renderScale();
-        r.CollectScreenLayers();
-        r.DrawWorldScaled(scale);
-        r.FlushUi();
+        CollectScreenLayers();
+        DrawWorldScaled(scale);
+        FlushUi();
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindVertexArray(0);
-    r.drawn = true;
+    drawn = true;
 
     // Copies of what nobody draws any more go now and then, not every frame.
-    if (r.frameNumber % 120 == 0) {
-        r.meshes.Sweep(r.frameNumber);
-        r.textures.Sweep(r.frameNumber);
-        r.roomSplits.Sweep(r.frameNumber);
-        std::erase_if(r.terrainMeshes, [](const auto& entry) { return entry.second.source.expired(); });
+    if (frameNumber % 120 == 0) {
+        meshes.Sweep(frameNumber);
+        textures.Sweep(frameNumber);
+        roomSplits.Sweep(frameNumber);
+        std::erase_if(terrainMeshes, [](const auto& entry) { return entry.second.source.expired(); });
     }
-    r.stats.cpuMilliseconds =
+    stats.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {
     Impl& r = *impl_;
-    if (!r.drawn) return;
+    // A frame drawn into the window is there already.
+    if (!r.drawn || r.target == 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -279,7 +306,8 @@ FramePixels GlRenderer::ReadFrame() const {
     frame.width = r.width;
     frame.height = r.height;
     frame.rgba.resize(static_cast<std::size_t>(r.width) * r.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameBuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.target);
+    if (r.target == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // GL's rows run from the bottom, as FramePixels' do.
     glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());

@@ -28,8 +28,11 @@ struct FramePixels {
 // clear (sky, colour, depth or nothing), the opaque meshes and the terrain near to far, the sky
 // behind them, then particles and transparent meshes far to near, all lit by up to eight lights a
 // draw with ambient light and fog; then, over the whole screen, the overlays and canvases in
-// sorting order, and the debug lines last. The frame stays until the next one, so a screenshot
-// reads what was last shown, and `Present` copies it to the window.
+// sorting order, and the debug lines last. `Render` draws into a frame of the renderer's own,
+// which stays until the next one, so a screenshot reads what was last drawn, and `Present`
+// copies it to the window. `RenderToWindow` draws straight into the window's back buffer
+// instead: on a software rasteriser the copy is a whole pass over the screen (about 3 ms a frame
+// at 1280 x 720 on two of Mesa's threads), so a window's frames are best drawn in place.
 //
 // It needs a current GL 3.3 core context (the window platform's, or an offscreen one) for its whole
 // life, including its destructor.
@@ -46,14 +49,20 @@ public:
     // (Screen::width × Screen::height, where the canvases are laid out) are stretched to it. Without
     // a runtime the frame is black.
     void Render(int width, int height);
-    // Copies the last frame into the current context's window (framebuffer 0) of that size, for
-    // the window to show at its next buffer swap.
+    // The same frame drawn into the current context's window (framebuffer 0), which must be
+    // `width` × `height` pixels. A window without a depth buffer gets `Render`'s frame instead,
+    // which `Present` then copies.
+    void RenderToWindow(int width, int height);
+    // Puts the last frame into the current context's window of that size, for the window to show
+    // at its next buffer swap: copied from the renderer's own frame, or nothing to do for a frame
+    // drawn into the window.
     void Present(int windowWidth, int windowHeight);
 
     // Waits until the GPU has finished everything asked of it (for timing).
     void Finish();
 
-    // The last frame; empty before the first.
+    // The last frame; empty before the first. A frame drawn into the window can be read only until
+    // the window's buffers are swapped; `Render` a frame of its own to read one after that.
     [[nodiscard]] FramePixels ReadFrame() const;
     // Writes the last frame as a PNG file, each pixel repeated `superSize` times along both axes.
     // False, with the reason, when nothing was drawn or the file cannot be written.

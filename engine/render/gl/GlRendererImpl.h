@@ -85,10 +85,16 @@ struct GlRenderer::Impl {
     std::uint64_t fontTextureVersion = 0;
     GLuint repeatSampler = 0, clampSampler = 0;
 
-    // The frame everything draws into.
+    // The renderer's own frame, and the size it was made for.
     GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    int frameWidth = 0, frameHeight = 0;
+    // The frame being drawn, or the last one: its size, and the framebuffer it is in (the own
+    // frame's, or 0 for the window's back buffer).
     int width = 0, height = 0;
+    GLuint target = 0;
     bool drawn = false;
+    // Whether the window's framebuffer has the depth buffer the world needs; -1 until asked.
+    int windowHasDepth = -1;
     // Where the world is drawn below full size (Screen::renderScale), then stretched onto the frame.
     GLuint worldFrameBuffer = 0, worldColorTexture = 0, worldDepthBuffer = 0;
     int worldWidth = 0, worldHeight = 0;
@@ -131,6 +137,7 @@ struct GlRenderer::Impl {
     ~Impl();
     bool Init(std::string& error);
     void EnsureFrame(int w, int h);
+    void DrawFrame(GLuint into, int w, int h);
     void EnsureWorldFrame(int w, int h);
     // The world at the render scale: straight into the frame at 1, else through the world frame.
     void DrawWorldScaled(float scale);
