@@ -15,7 +15,7 @@
 // reads.
 //
 // BM_HouseFramePresented is the frame as the window gets it, up to the buffer swap, at render
-// scales of 100 and 50 percent from both views: drawn apart and copied onto the window (0, as
+// scales of 100, 70 and 50 percent from both views: drawn apart and copied onto the window (0, as
 // `Render` and `Present` do) or drawn into the window in place (1, `RenderToWindow`).
 //
 // With Mesa's software renderer the figures depend on its threads: two (LP_NUM_THREADS=2) unless
@@ -154,7 +154,7 @@ void BM_HouseFramePresented(benchmark::State& state) {
     Screen::SetRenderScale(1);
 }
 BENCHMARK(BM_HouseFramePresented)
-    ->ArgsProduct({{0, 1}, {100, 50}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {100, 70, 50}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
