@@ -15,7 +15,7 @@
 // reads.
 //
 // BM_HouseFramePresented is the frame as the window gets it, up to the buffer swap, at render
-// scales of 100 and 50 percent from both views: drawn apart and copied onto the window (0, as
+// scales of 100, 70 and 50 percent from both views: drawn apart and copied onto the window (0, as
 // `Render` and `Present` do) or drawn into the window in place (1, `RenderToWindow`).
 //
 // With Mesa's software renderer the figures depend on its threads: two (LP_NUM_THREADS=2) unless
@@ -113,25 +113,30 @@ void RunFrames(benchmark::State& state, HouseBench& b, Drawing drawing = Drawing
     state.counters["triangles"] = triangles / n;
 }
 
-void BM_HouseFrame(benchmark::State& state) {
+// The bench's house, or null with the benchmark skipped where it cannot be drawn.
+HouseBench* House(benchmark::State& state) {
     HouseBench& b = Bench();
-    if (!b.player) {
-        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
-        return;
-    }
-    RunFrames(state, b);
+    if (b.player) return &b;
+    state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
+    return nullptr;
+}
+
+// Frames with the world at the benchmark's second argument's percent of the frame.
+void ScaledFrames(benchmark::State& state, Drawing drawing) {
+    HouseBench* b = House(state);
+    if (!b) return;
+    Screen::SetRenderScale(static_cast<float>(state.range(1)) / 100);
+    RunFrames(state, *b, drawing);
+    Screen::SetRenderScale(1);
+}
+
+void BM_HouseFrame(benchmark::State& state) {
+    if (HouseBench* b = House(state)) RunFrames(state, *b);
 }
 BENCHMARK(BM_HouseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HouseFrameScaled(benchmark::State& state) {
-    HouseBench& b = Bench();
-    if (!b.player) {
-        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
-        return;
-    }
-    Screen::SetRenderScale(static_cast<float>(state.range(1)) / 100);
-    RunFrames(state, b);
-    Screen::SetRenderScale(1);
+    ScaledFrames(state, Drawing::Own);
 }
 BENCHMARK(BM_HouseFrameScaled)
     ->Args({0, 70})
@@ -144,26 +149,17 @@ BENCHMARK(BM_HouseFrameScaled)
     ->UseRealTime();
 
 void BM_HouseFramePresented(benchmark::State& state) {
-    HouseBench& b = Bench();
-    if (!b.player) {
-        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
-        return;
-    }
-    Screen::SetRenderScale(static_cast<float>(state.range(1)) / 100);
-    RunFrames(state, b, state.range(2) == 1 ? Drawing::InPlace : Drawing::Copied);
-    Screen::SetRenderScale(1);
+    ScaledFrames(state, state.range(2) == 1 ? Drawing::InPlace : Drawing::Copied);
 }
 BENCHMARK(BM_HouseFramePresented)
-    ->ArgsProduct({{0, 1}, {100, 50}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {100, 70, 50}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void BM_HouseFrameUncombined(benchmark::State& state) {
-    HouseBench& b = Bench();
-    if (!b.player) {
-        state.SkipWithError(("cannot draw the house: " + b.gl.error + b.game.error).c_str());
-        return;
-    }
+    HouseBench* house = House(state);
+    if (!house) return;
+    HouseBench& b = *house;
     static bool undone = false;
     for (CombineMeshes* combining : b.game.runtime.FindObjectsOfType<CombineMeshes>()) {
         if (undone) break;
