@@ -520,6 +520,7 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
             rb.setInterpolationWorldTransform(target);
             rb.activate(true);
         }
+        world.updateSingleAabb(&rb);
     } else if (t.poseVersion() == b.syncedVersion) {
         // Not moved since it was last taken in or written.
     } else if (const Matrix4& m = t.localToWorldMatrix(); m != b.synced) {
@@ -530,6 +531,7 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
             rb.setInterpolationWorldTransform(frame);
             rb.activate(true);
         }
+        world.updateSingleAabb(&rb);
         b.synced = m;
         b.syncedVersion = t.poseVersion();
     } else {
@@ -586,8 +588,8 @@ void PhysicsWorldImpl::Step(float dt) {
     world.stepSimulation(dt, 0);
     ++stepCount;
     WriteBack();
-    // Bullet boxes the bodies where the step began; queries until the next step need them where
-    // it ended. Triggers riding on bodies follow them now for the same reason.
+    // Bullet boxes the dynamic bodies where the step began; queries until the next step need them
+    // where it ended. Triggers riding on bodies follow them now for the same reason.
     world.updateAabbs();
     for (auto& e : colliders)
         if (e->object && e->group == kGroupBodyTrigger) SyncOwnObject(*e);
