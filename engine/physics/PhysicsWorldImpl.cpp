@@ -127,6 +127,7 @@ void PhysicsWorldImpl::Unregister(Collider& c, bool sendExits) {
     c.entry_ = nullptr;
     c.world_ = nullptr;
     if (e->mover) --moverCount;
+    EndMove();
     Lift(*e);
     std::vector<PairState> gone = ForgetPairsOf(e->id);
     const std::size_t i = e->index;
@@ -431,6 +432,10 @@ void PhysicsWorldImpl::Prepare() {
 
 void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
     if (!object.getCollisionShape()) return;
+    // Only dynamic bodies sleep and wake; a world of static things, doors and movers (a house
+    // with its neighbour walking) has nobody to wake.
+    if (std::none_of(bodies.begin(), bodies.end(), [](const auto& b) { return b->rb && !b->kinematic; }))
+        return;
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     const btVector3 margin(0.05f, 0.05f, 0.05f);

@@ -114,6 +114,17 @@ struct MoverCandidate {
     const ColliderEntry* entry = nullptr;
     const btCollisionObject* object = nullptr;
     btTransform frame;
+    btDbvtVolume box;  // its object's box in the broadphase, as the broadphase tests it
+};
+
+// What stands near a mover for the length of one Move (nothing else moves meanwhile): found in the
+// broadphase once, inside `lo`..`hi`, and picked from for each sweep and push-out that asks inside
+// that box. Its candidates are in the broadphase's order, so each pick is what the broadphase
+// itself would have answered, in the same order.
+struct MoverNeighbourhood {
+    const ColliderEntry* self = nullptr;  // null outside a Move
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    std::vector<MoverCandidate> candidates;
 };
 
 // What a trigger pair of simulation objects was found touching, and where the two stood then.
@@ -230,6 +241,11 @@ struct PhysicsWorldImpl {
     void PlaceMover(ColliderEntry& e, btVector3 capsuleCentre);
     void RefreshMoverShape(ColliderEntry& e);
     std::vector<MoverCandidate> moverCandidates;  // kept to save allocating for every sweep
+    MoverNeighbourhood moverNearby;
+    // Around a Move (from its push-out to PlaceMover): what may block the mover within `reach` of
+    // `centre` (the capsule's centre), then forgotten.
+    void BeginMove(const ColliderEntry& self, btVector3 centre, float reach);
+    void EndMove();
     // Trigger pairs of the last step by their proxies' ids (sorted), and the step before's while
     // collecting; two vectors swapped each step, so that steady play allocates nothing.
     std::vector<std::pair<std::uint64_t, TriggerPairMemo>> triggerMemo, triggerMemoBefore;

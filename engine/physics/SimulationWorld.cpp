@@ -20,9 +20,24 @@ void SimulationWorld::updateAabbs() {
     }
 }
 
+void SimulationWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    rigidBodies_.push_back(body);
+}
+
+void SimulationWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    rigidBodies_.push_back(body);
+}
+
+void SimulationWorld::removeRigidBody(btRigidBody* body) {
+    rigidBodies_.remove(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
 void SimulationWorld::saveKinematicState(btScalar timeStep) {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* body = m_nonStaticRigidBodies[i];
+    for (int i = 0; i < rigidBodies_.size(); ++i) {
+        btRigidBody* body = rigidBodies_[i];
         if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
         if (!StandsStill(*body)) body->saveKinematicState(timeStep);
     }

@@ -20,8 +20,17 @@ public:
     // Also after the step, so that queries find the dynamic bodies where the step left them.
     void updateAabbs() override;
 
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
 protected:
     void saveKinematicState(btScalar timeStep) override;
+
+private:
+    // Every rigid body in the world: Bullet's own list of them leaves out the kinematic ones (made
+    // with no mass, they count as static there).
+    btAlignedObjectArray<btRigidBody*> rigidBodies_;
 };
 
 }  // namespace hh
