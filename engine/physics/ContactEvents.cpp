@@ -105,11 +105,18 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
 
 // Whether a component on either side of a trigger pair overrides OnTriggerStay: the doors' triggers
 // rest against the walls of their doorways, and nobody on either side wants to hear it each step.
-bool HearsStay(const PairState& pair) {
+bool HearsStay(PairState& pair) {
     const Collider* a = pair.a.Get();
     const Collider* b = pair.b.Get();
-    return (a && AnyHears(&a->gameObject(), Hears::Stay)) || (b && AnyHears(&b->gameObject(), Hears::Stay)) ||
-           AnyHears(pair.bodyObjectA.Get(), Hears::Stay) || AnyHears(pair.bodyObjectB.Get(), Hears::Stay);
+    const SceneObject* objects[4] = {a ? &a->gameObject() : nullptr, b ? &b->gameObject() : nullptr,
+                                     pair.bodyObjectA.Get(), pair.bodyObjectB.Get()};
+    std::array<std::uint64_t, 4> versions{};
+    for (int i = 0; i < 4; ++i) versions[i] = objects[i] ? objects[i]->componentsVersion() : 0;
+    if (versions == pair.stayVersions) return pair.hearsStay;
+    pair.stayVersions = versions;
+    pair.hearsStay = std::any_of(std::begin(objects), std::end(objects),
+                                 [](const SceneObject* o) { return AnyHears(o, Hears::Stay); });
+    return pair.hearsStay;
 }
 
 int CompoundRevision(const btCollisionObject* o) {
@@ -135,7 +142,8 @@ void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatch
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntry*, ColliderEntry*)>& touch) {
+template <class Touch>
+void PhysicsWorldImpl::ForEachTriggerTouch(Touch&& touch) {
     std::vector<std::pair<ColliderEntry*, btTransform>> side0, side1;
     std::vector<closed_form::Solid> solids1;
     btBroadphasePairArray& overlapping = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
@@ -169,12 +177,15 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
         }
         if (it != triggerMemoBefore.end())
             hint = static_cast<std::size_t>(it - triggerMemoBefore.begin()) + 1;
-        if (it != triggerMemoBefore.end() && it->second.Same(f0, f1, r0, r1)) {
-            for (auto& [e0, e1] : it->second.touching) touch(e0, e1);
+        if (it != triggerMemoBefore.end() && it->second->Same(f0, f1, r0, r1)) {
+            for (auto& [e0, e1] : it->second->touching) touch(e0, e1);
             triggerMemo.emplace_back(key, std::move(it->second));
             continue;
         }
-        TriggerPairMemo memo;
+        std::unique_ptr<TriggerPairMemo> kept =
+            it != triggerMemoBefore.end() ? std::move(it->second) : std::make_unique<TriggerPairMemo>();
+        TriggerPairMemo& memo = *kept;
+        memo.touching.clear();
         memo.frame0 = f0;
         memo.frame1 = f1;
         memo.revision0 = r0;
@@ -204,7 +215,7 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
             memo.touching = std::move(contacts.touching);
         }
         for (auto& [e0, e1] : memo.touching) touch(e0, e1);
-        triggerMemo.emplace_back(key, std::move(memo));
+        triggerMemo.emplace_back(key, std::move(kept));
     }
 }
 

@@ -4,6 +4,7 @@
 // includes it (and nothing could: Bullet's include path is private to hh_engine_physics).
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -158,6 +159,11 @@ struct PairState {
     std::uint32_t idA = 0, idB = 0;
     bool trigger = false;
     int lastStep = 0;
+    // Whether anybody on either side hears OnTriggerStay, and the components versions of the four
+    // objects (0 for one gone) it was found at: asked of every trigger pair every step, it is found
+    // again only when one of them gains or loses a component.
+    bool hearsStay = false;
+    std::array<std::uint64_t, 4> stayVersions{};
 };
 
 struct PhysicsWorldImpl {
@@ -221,7 +227,8 @@ struct PhysicsWorldImpl {
     // Trigger and contact events (ContactEvents.cpp).
     void CollectAndSendEvents();
     // Calls `touch` for every pair of colliders with a trigger among them that overlap now.
-    void ForEachTriggerTouch(const std::function<void(ColliderEntry*, ColliderEntry*)>& touch);
+    template <class Touch>
+    void ForEachTriggerTouch(Touch&& touch);
     std::vector<PairState> ForgetPairsOf(std::uint32_t id);
     void SendTrigger(void (Component::*hook)(Collider&), const char* name, const PairState& pair, bool toA);
     void SendCollision(const PairState& pair, bool toA, const Collision& info);
@@ -246,9 +253,11 @@ struct PhysicsWorldImpl {
     // `centre` (the capsule's centre), then forgotten.
     void BeginMove(const ColliderEntry& self, btVector3 centre, float reach);
     void EndMove();
-    // Trigger pairs of the last step by their proxies' ids (sorted), and the step before's while
-    // collecting; two vectors swapped each step, so that steady play allocates nothing.
-    std::vector<std::pair<std::uint64_t, TriggerPairMemo>> triggerMemo, triggerMemoBefore;
+    // Trigger pairs of the last step by their proxies' ids, in the broadphase's order, and the step
+    // before's while collecting; two vectors swapped each step, so that steady play allocates
+    // nothing. Each memo stays where it was made (only its pointer moves from step to step), and a
+    // pair found again where its objects moved is answered again into the same memo.
+    std::vector<std::pair<std::uint64_t, std::unique_ptr<TriggerPairMemo>>> triggerMemo, triggerMemoBefore;
     std::vector<StepTouch> stepTouches;  // kept between steps for its capacity
 };
 
