@@ -119,6 +119,14 @@ bool HearsStay(PairState& pair) {
     return pair.hearsStay;
 }
 
+// How many frames the world has given a placed object; -1 for a dynamic body, which the
+// simulation moves without counting.
+std::int64_t PlacedCount(const btCollisionObject& o) {
+    const btRigidBody* body = btRigidBody::upcast(&o);
+    if (body && !body->isStaticOrKinematicObject()) return -1;
+    return o.getUpdateRevisionInternal();
+}
+
 int CompoundRevision(const btCollisionObject* o) {
     if (o->getUserIndex() != kObjectBody) return 0;
     const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
@@ -127,9 +135,25 @@ int CompoundRevision(const btCollisionObject* o) {
 
 }  // namespace
 
-bool TriggerPairMemo::Same(const btTransform& f0, const btTransform& f1, std::int64_t r0,
-                           std::int64_t r1) const {
-    return revision0 == r0 && revision1 == r1 && frame0 == f0 && frame1 == f1;
+bool TriggerPairMemo::Same(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0,
+                           std::int64_t r1) {
+    if (revision0 != r0 || revision1 != r1) return false;
+    const std::int64_t u0 = PlacedCount(o0), u1 = PlacedCount(o1);
+    if (u0 >= 0 && u0 == placed0 && u1 >= 0 && u1 == placed1) return true;
+    if (!(frame0 == o0.getWorldTransform() && frame1 == o1.getWorldTransform())) return false;
+    placed0 = u0;
+    placed1 = u1;
+    return true;
+}
+
+void TriggerPairMemo::Remember(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0,
+                               std::int64_t r1) {
+    frame0 = o0.getWorldTransform();
+    frame1 = o1.getWorldTransform();
+    revision0 = r0;
+    revision1 = r1;
+    placed0 = PlacedCount(o0);
+    placed1 = PlacedCount(o1);
 }
 
 void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -162,8 +186,6 @@ void PhysicsWorldImpl::ForEachTriggerTouch(Touch&& touch) {
 
         // The same two objects where they were: the same answer. A shape built again is a new
         // object with a new proxy, and a compound's children moving bump its revision.
-        const btTransform& f0 = o0->getWorldTransform();
-        const btTransform& f1 = o1->getWorldTransform();
         const std::int64_t r0 = CompoundRevision(o0), r1 = CompoundRevision(o1);
         const std::uint64_t key =
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p0->m_uniqueId)) << 32) |
@@ -177,7 +199,7 @@ void PhysicsWorldImpl::ForEachTriggerTouch(Touch&& touch) {
         }
         if (it != triggerMemoBefore.end())
             hint = static_cast<std::size_t>(it - triggerMemoBefore.begin()) + 1;
-        if (it != triggerMemoBefore.end() && it->second->Same(f0, f1, r0, r1)) {
+        if (it != triggerMemoBefore.end() && it->second->Same(*o0, *o1, r0, r1)) {
             for (auto& [e0, e1] : it->second->touching) touch(e0, e1);
             triggerMemo.emplace_back(key, std::move(it->second));
             continue;
@@ -186,10 +208,7 @@ void PhysicsWorldImpl::ForEachTriggerTouch(Touch&& touch) {
             it != triggerMemoBefore.end() ? std::move(it->second) : std::make_unique<TriggerPairMemo>();
         TriggerPairMemo& memo = *kept;
         memo.touching.clear();
-        memo.frame0 = f0;
-        memo.frame1 = f1;
-        memo.revision0 = r0;
-        memo.revision1 = r1;
+        memo.Remember(*o0, *o1, r0, r1);
 
         CollidersOf(o0, side0);
         CollidersOf(o1, side1);

@@ -134,10 +134,15 @@ struct TriggerPairMemo {
     // Of their compounds, for bodies. Wide so that each is written and read whole: two ints written
     // apart and compared as one word stall the comparison of every pair every step.
     std::int64_t revision0 = 0, revision1 = 0;
+    // The objects' own update counts then (Bullet counts every frame given to an object). What
+    // the world places changes its frame only so, so equal counts answer for equal frames; what
+    // the simulation moves (a dynamic body) is compared by its frame.
+    std::int64_t placed0 = -1, placed1 = -1;
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
     // Whether the two objects stand where they stood, with the same compounds.
-    [[nodiscard]] bool Same(const btTransform& f0, const btTransform& f1, std::int64_t r0,
-                            std::int64_t r1) const;
+    [[nodiscard]] bool Same(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0,
+                            std::int64_t r1);
+    void Remember(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0, std::int64_t r1);
 };
 
 // One step's finding that two colliders touch: a trigger overlap, or one point of a solid contact
