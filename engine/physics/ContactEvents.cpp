@@ -166,6 +166,25 @@ void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatch
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+namespace {
+
+template <class Touch>
+void DeliverMemo(TriggerPairMemo& memo, Touch& touch) {
+    memo.known.assign(memo.touching.size(), nullptr);
+    for (std::size_t k = 0; k < memo.touching.size(); ++k)
+        touch(memo.touching[k].first, memo.touching[k].second, memo, k);
+}
+
+}  // namespace
+
+bool PhysicsWorldImpl::MarkSeenIfQuiet(TriggerPairMemo& memo) {
+    if (memo.knownEpoch != pairsEpoch || memo.known.size() != memo.touching.size()) return false;
+    for (PairState* p : memo.known)
+        if (!p || !p->trigger || HearsStay(*p)) return false;
+    for (PairState* p : memo.known) p->lastStep = stepCount;
+    return true;
+}
+
 template <class Touch>
 void PhysicsWorldImpl::ForEachTriggerTouch(Touch&& touch) {
     std::vector<std::pair<ColliderEntry*, btTransform>> side0, side1;
@@ -200,7 +219,8 @@ void PhysicsWorldImpl::ForEachTriggerTouch(Touch&& touch) {
         if (it != triggerMemoBefore.end())
             hint = static_cast<std::size_t>(it - triggerMemoBefore.begin()) + 1;
         if (it != triggerMemoBefore.end() && it->second->Same(*o0, *o1, r0, r1)) {
-            for (auto& [e0, e1] : it->second->touching) touch(e0, e1);
+            TriggerPairMemo& memo = *it->second;
+            if (!MarkSeenIfQuiet(memo)) DeliverMemo(memo, touch);
             triggerMemo.emplace_back(key, std::move(it->second));
             continue;
         }
@@ -233,7 +253,7 @@ void PhysicsWorldImpl::ForEachTriggerTouch(Touch&& touch) {
             world.contactPairTest(o0, o1, contacts);
             memo.touching = std::move(contacts.touching);
         }
-        for (auto& [e0, e1] : memo.touching) touch(e0, e1);
+        DeliverMemo(memo, touch);
         triggerMemo.emplace_back(key, std::move(kept));
     }
 }
@@ -254,6 +274,7 @@ std::vector<PairState> PhysicsWorldImpl::ForgetPairsOf(std::uint32_t id) {
         if (it->second.idA == id || it->second.idB == id) {
             gone.push_back(std::move(it->second));
             it = pairs.erase(it);
+            ++pairsEpoch;
         } else {
             ++it;
         }
@@ -289,13 +310,15 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
     // simulation's contact manifolds; then sorted by pair, each pair's findings in the order found.
     std::vector<StepTouch>& touches = stepTouches;
     touches.clear();
-    ForEachTriggerTouch([&](ColliderEntry* e0, ColliderEntry* e1) {
+    ForEachTriggerTouch([&](ColliderEntry* e0, ColliderEntry* e1, TriggerPairMemo& memo, std::size_t slot) {
         StepTouch& t = touches.emplace_back();
         t.key = KeyOf(e0->id, e1->id);
         t.order = static_cast<int>(touches.size());
         t.a = e0->id < e1->id ? e0 : e1;
         t.b = e0->id < e1->id ? e1 : e0;
         t.trigger = true;
+        t.memo = &memo;
+        t.slot = slot;
     });
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -346,9 +369,18 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         for (last = first; last < touches.size() && touches[last].key == key; ++last)
             trigger = trigger || touches[last].trigger;
         const StepTouch& t = touches[first];
+        // A trigger overlap's memo learns which known pair it stands for.
+        auto remember = [&](PairState& pair) {
+            for (std::size_t k = first; k < last; ++k)
+                if (TriggerPairMemo* memo = touches[k].memo) {
+                    memo->known[touches[k].slot] = &pair;
+                    memo->knownEpoch = pairsEpoch;
+                }
+        };
         auto it = pairs.find(key);
         if (it != pairs.end()) {
             it->second.lastStep = stepCount;
+            remember(it->second);
             if (trigger && HearsStay(it->second)) events.push_back({Kind::Stay, key, it->second, {}, {}});
             continue;
         }
@@ -361,7 +393,7 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         p.idB = t.b->id;
         p.trigger = trigger;
         p.lastStep = stepCount;
-        pairs.emplace(key, p);
+        remember(pairs.emplace(key, p).first->second);
         if (trigger) {
             events.push_back({Kind::Enter, key, p, {}, {}});
             continue;
@@ -397,6 +429,7 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         }
         if (it->second.trigger) exits.push_back({Kind::Exit, it->first, std::move(it->second), {}, {}});
         it = pairs.erase(it);
+        ++pairsEpoch;
     }
 
     // 3. Deliver, each hook checking that its pair still stands: a hook may have switched off

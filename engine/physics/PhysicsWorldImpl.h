@@ -128,6 +128,8 @@ struct MoverNeighbourhood {
     std::vector<MoverCandidate> candidates;
 };
 
+struct PairState;
+
 // What a trigger pair of simulation objects was found touching, and where the two stood then.
 struct TriggerPairMemo {
     btTransform frame0, frame1;
@@ -139,6 +141,12 @@ struct TriggerPairMemo {
     // the simulation moves (a dynamic body) is compared by its frame.
     std::int64_t placed0 = -1, placed1 = -1;
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
+    // The known pairs `touching` stood for when last delivered, index for index, while no pair
+    // has been forgotten since (`knownEpoch` is the world's `pairsEpoch` then). A pair found the
+    // same again whose pairs are all known and unheard between touches needs only to be marked
+    // seen: no finding to sort, look up and compare.
+    std::vector<PairState*> known;
+    std::uint64_t knownEpoch = 0;
     // Whether the two objects stand where they stood, with the same compounds.
     [[nodiscard]] bool Same(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0,
                             std::int64_t r1);
@@ -154,6 +162,9 @@ struct StepTouch {
     ColliderEntry* b = nullptr;
     bool trigger = false;
     ContactPoint contact;
+    // For a trigger overlap: the memo and the place in its `touching` it came from.
+    TriggerPairMemo* memo = nullptr;
+    std::size_t slot = 0;
 };
 
 // Trigger and contact pairs between two registered colliders, keyed by their ids.
@@ -195,6 +206,7 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<WheelCollider*> wheels;
     std::map<std::uint64_t, PairState> pairs;
+    std::uint64_t pairsEpoch = 1;  // counts forgetting pairs: what points into `pairs` is good within one
     std::uint32_t nextId = 1;
     int stepCount = 0;
     int moverCount = 0;
@@ -234,6 +246,8 @@ struct PhysicsWorldImpl {
     // Calls `touch` for every pair of colliders with a trigger among them that overlap now.
     template <class Touch>
     void ForEachTriggerTouch(Touch&& touch);
+    // Marks a memo's known pairs seen this step when they all are and none hears OnTriggerStay.
+    bool MarkSeenIfQuiet(TriggerPairMemo& memo);
     std::vector<PairState> ForgetPairsOf(std::uint32_t id);
     void SendTrigger(void (Component::*hook)(Collider&), const char* name, const PairState& pair, bool toA);
     void SendCollision(const PairState& pair, bool toA, const Collision& info);
