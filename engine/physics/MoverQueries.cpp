@@ -26,8 +26,9 @@ constexpr int kNewtonSteps = 16;
 // A hit whose normal is this near to square with the motion only grazes: a capsule standing on a
 // floor touches it all the time.
 constexpr float kGrazing = -1e-3f;
-// Metres beyond a step up and down that a Move's neighbourhood reaches: a walk's or a fall's
-// motion in a step and a push out of a wall.
+// Metres beyond a step's height that a Move's neighbourhood reaches all round: a walk's or a fall's
+// motion in a step and a push out of a wall (a Move stays between its start less its fall and its
+// start plus a step and its rise).
 constexpr float kNearbySlack = 0.3f;
 
 // Distance from a point to a core and the unit direction from the core's nearest point to it. A
@@ -361,7 +362,7 @@ btVector3 PhysicsWorldImpl::Depenetrate(const ColliderEntry& self, btVector3 pos
     // across, down), its sweeps and push-outs picking from it until PlaceMover ends it; one that
     // asks further out looks for itself.
     const float step = self.mover ? std::max(self.mover->stepOffset, 0.0f) : 0.0f;
-    BeginMove(self, position, 2 * step + kNearbySlack);
+    BeginMove(self, position, step + kNearbySlack);
     btCollisionObject& object = *self.object;
     const Transform& root = self.collider->transform();
     const Capsule capsule = CapsuleOf(self);
