@@ -243,7 +243,8 @@ struct PhysicsWorldImpl {
 
     // Trigger and contact events (ContactEvents.cpp).
     void CollectAndSendEvents();
-    // Calls `touch` for every pair of colliders with a trigger among them that overlap now.
+    // Calls `touch` (colliders, memo, place in the memo) for every pair of colliders with a
+    // trigger among them that overlap now, but for those of a memo that MarkSeenIfQuiet took.
     template <class Touch>
     void ForEachTriggerTouch(Touch&& touch);
     // Marks a memo's known pairs seen this step when they all are and none hears OnTriggerStay.
