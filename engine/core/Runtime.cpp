@@ -90,6 +90,7 @@ SceneObject& Runtime::CreateObjectIn(Scene& scene, std::string name, SceneObject
     transform->hooks_ = transform->type_->hooks;
     o.transform_ = transform.get();
     o.components_.push_back(std::move(transform));
+    ++o.componentsVersion_;
     if (parent) {
         o.transform_->parent_ = parent->transform_;
         parent->transform_->children_.push_back(o.transform_);
@@ -113,6 +114,7 @@ void Runtime::AttachComponent(SceneObject& object, std::unique_ptr<Component> co
     c.type_ = &type;
     c.hooks_ = type.hooks;
     object.components_.push_back(std::move(component));
+    ++object.componentsVersion_;
     if (object.activeInHierarchy_) {
         c.awoken_ = true;
         Guard(&c, "Awake", [&] { c.Awake(); });
@@ -426,7 +428,10 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (c.awoken_) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
     auto it =
         std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != o.components_.end()) o.components_.erase(it);
+    if (it != o.components_.end()) {
+        o.components_.erase(it);
+        ++o.componentsVersion_;
+    }
 }
 
 void Runtime::DestroyNow(SceneObject& object) {

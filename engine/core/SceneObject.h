@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,9 @@ public:
     // The component of a registered type by its name, or one derived from it.
     [[nodiscard]] Component* GetComponent(const TypeRecord& type) const;
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or taken away, so that what is found among them can be
+    // kept until it does (a component marked for destroy is still there until the frame's end).
+    [[nodiscard]] std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     // Calls the operation on every component of this object that has it; none is no error.
     void SendMessage(std::string_view op, std::any argument = {}) const;
@@ -108,6 +112,7 @@ private:
     Runtime* runtime_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
     Scene* rootScene_ = nullptr;  // set on root objects only
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -131,6 +131,7 @@ void PhysicsWorldImpl::PlaceMover(ColliderEntry& e, btVector3 capsuleCentre) {
     frame.setOrigin(capsuleCentre);
     e.object->setWorldTransform(frame);
     world.updateSingleAabb(e.object.get());
+    EndMove();
     e.synced = e.collider->transform().localToWorldMatrix();
     e.syncedVersion = e.collider->transform().poseVersion();
 }

@@ -105,11 +105,26 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
 
 // Whether a component on either side of a trigger pair overrides OnTriggerStay: the doors' triggers
 // rest against the walls of their doorways, and nobody on either side wants to hear it each step.
-bool HearsStay(const PairState& pair) {
+bool HearsStay(PairState& pair) {
     const Collider* a = pair.a.Get();
     const Collider* b = pair.b.Get();
-    return (a && AnyHears(&a->gameObject(), Hears::Stay)) || (b && AnyHears(&b->gameObject(), Hears::Stay)) ||
-           AnyHears(pair.bodyObjectA.Get(), Hears::Stay) || AnyHears(pair.bodyObjectB.Get(), Hears::Stay);
+    const SceneObject* objects[4] = {a ? &a->gameObject() : nullptr, b ? &b->gameObject() : nullptr,
+                                     pair.bodyObjectA.Get(), pair.bodyObjectB.Get()};
+    std::array<std::uint64_t, 4> versions{};
+    for (int i = 0; i < 4; ++i) versions[i] = objects[i] ? objects[i]->componentsVersion() : 0;
+    if (versions == pair.stayVersions) return pair.hearsStay;
+    pair.stayVersions = versions;
+    pair.hearsStay = std::any_of(std::begin(objects), std::end(objects),
+                                 [](const SceneObject* o) { return AnyHears(o, Hears::Stay); });
+    return pair.hearsStay;
+}
+
+// How many frames the world has given a placed object; -1 for a dynamic body, which the
+// simulation moves without counting.
+std::int64_t PlacedCount(const btCollisionObject& o) {
+    const btRigidBody* body = btRigidBody::upcast(&o);
+    if (body && !body->isStaticOrKinematicObject()) return -1;
+    return o.getUpdateRevisionInternal();
 }
 
 int CompoundRevision(const btCollisionObject* o) {
@@ -120,9 +135,25 @@ int CompoundRevision(const btCollisionObject* o) {
 
 }  // namespace
 
-bool TriggerPairMemo::Same(const btTransform& f0, const btTransform& f1, std::int64_t r0,
-                           std::int64_t r1) const {
-    return revision0 == r0 && revision1 == r1 && frame0 == f0 && frame1 == f1;
+bool TriggerPairMemo::Same(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0,
+                           std::int64_t r1) {
+    if (revision0 != r0 || revision1 != r1) return false;
+    const std::int64_t u0 = PlacedCount(o0), u1 = PlacedCount(o1);
+    if (u0 >= 0 && u0 == placed0 && u1 >= 0 && u1 == placed1) return true;
+    if (!(frame0 == o0.getWorldTransform() && frame1 == o1.getWorldTransform())) return false;
+    placed0 = u0;
+    placed1 = u1;
+    return true;
+}
+
+void TriggerPairMemo::Remember(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0,
+                               std::int64_t r1) {
+    frame0 = o0.getWorldTransform();
+    frame1 = o1.getWorldTransform();
+    revision0 = r0;
+    revision1 = r1;
+    placed0 = PlacedCount(o0);
+    placed1 = PlacedCount(o1);
 }
 
 void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -135,7 +166,27 @@ void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatch
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntry*, ColliderEntry*)>& touch) {
+namespace {
+
+template <class Touch>
+void DeliverMemo(TriggerPairMemo& memo, Touch& touch) {
+    memo.known.assign(memo.touching.size(), nullptr);
+    for (std::size_t k = 0; k < memo.touching.size(); ++k)
+        touch(memo.touching[k].first, memo.touching[k].second, memo, k);
+}
+
+}  // namespace
+
+bool PhysicsWorldImpl::MarkSeenIfQuiet(TriggerPairMemo& memo) {
+    if (memo.knownEpoch != pairsEpoch || memo.known.size() != memo.touching.size()) return false;
+    for (PairState* p : memo.known)
+        if (!p || !p->trigger || HearsStay(*p)) return false;
+    for (PairState* p : memo.known) p->lastStep = stepCount;
+    return true;
+}
+
+template <class Touch>
+void PhysicsWorldImpl::ForEachTriggerTouch(Touch&& touch) {
     std::vector<std::pair<ColliderEntry*, btTransform>> side0, side1;
     std::vector<closed_form::Solid> solids1;
     btBroadphasePairArray& overlapping = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
@@ -154,8 +205,6 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
 
         // The same two objects where they were: the same answer. A shape built again is a new
         // object with a new proxy, and a compound's children moving bump its revision.
-        const btTransform& f0 = o0->getWorldTransform();
-        const btTransform& f1 = o1->getWorldTransform();
         const std::int64_t r0 = CompoundRevision(o0), r1 = CompoundRevision(o1);
         const std::uint64_t key =
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p0->m_uniqueId)) << 32) |
@@ -169,16 +218,17 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
         }
         if (it != triggerMemoBefore.end())
             hint = static_cast<std::size_t>(it - triggerMemoBefore.begin()) + 1;
-        if (it != triggerMemoBefore.end() && it->second.Same(f0, f1, r0, r1)) {
-            for (auto& [e0, e1] : it->second.touching) touch(e0, e1);
+        if (it != triggerMemoBefore.end() && it->second->Same(*o0, *o1, r0, r1)) {
+            TriggerPairMemo& memo = *it->second;
+            if (!MarkSeenIfQuiet(memo)) DeliverMemo(memo, touch);
             triggerMemo.emplace_back(key, std::move(it->second));
             continue;
         }
-        TriggerPairMemo memo;
-        memo.frame0 = f0;
-        memo.frame1 = f1;
-        memo.revision0 = r0;
-        memo.revision1 = r1;
+        std::unique_ptr<TriggerPairMemo> kept =
+            it != triggerMemoBefore.end() ? std::move(it->second) : std::make_unique<TriggerPairMemo>();
+        TriggerPairMemo& memo = *kept;
+        memo.touching.clear();
+        memo.Remember(*o0, *o1, r0, r1);
 
         CollidersOf(o0, side0);
         CollidersOf(o1, side1);
@@ -203,8 +253,8 @@ void PhysicsWorldImpl::ForEachTriggerTouch(const std::function<void(ColliderEntr
             world.contactPairTest(o0, o1, contacts);
             memo.touching = std::move(contacts.touching);
         }
-        for (auto& [e0, e1] : memo.touching) touch(e0, e1);
-        triggerMemo.emplace_back(key, std::move(memo));
+        DeliverMemo(memo, touch);
+        triggerMemo.emplace_back(key, std::move(kept));
     }
 }
 
@@ -224,6 +274,7 @@ std::vector<PairState> PhysicsWorldImpl::ForgetPairsOf(std::uint32_t id) {
         if (it->second.idA == id || it->second.idB == id) {
             gone.push_back(std::move(it->second));
             it = pairs.erase(it);
+            ++pairsEpoch;
         } else {
             ++it;
         }
@@ -259,13 +310,15 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
     // simulation's contact manifolds; then sorted by pair, each pair's findings in the order found.
     std::vector<StepTouch>& touches = stepTouches;
     touches.clear();
-    ForEachTriggerTouch([&](ColliderEntry* e0, ColliderEntry* e1) {
+    ForEachTriggerTouch([&](ColliderEntry* e0, ColliderEntry* e1, TriggerPairMemo& memo, std::size_t slot) {
         StepTouch& t = touches.emplace_back();
         t.key = KeyOf(e0->id, e1->id);
         t.order = static_cast<int>(touches.size());
         t.a = e0->id < e1->id ? e0 : e1;
         t.b = e0->id < e1->id ? e1 : e0;
         t.trigger = true;
+        t.memo = &memo;
+        t.slot = slot;
     });
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -316,9 +369,18 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         for (last = first; last < touches.size() && touches[last].key == key; ++last)
             trigger = trigger || touches[last].trigger;
         const StepTouch& t = touches[first];
+        // A trigger overlap's memo learns which known pair it stands for.
+        auto remember = [&](PairState& pair) {
+            for (std::size_t k = first; k < last; ++k)
+                if (TriggerPairMemo* memo = touches[k].memo) {
+                    memo->known[touches[k].slot] = &pair;
+                    memo->knownEpoch = pairsEpoch;
+                }
+        };
         auto it = pairs.find(key);
         if (it != pairs.end()) {
             it->second.lastStep = stepCount;
+            remember(it->second);
             if (trigger && HearsStay(it->second)) events.push_back({Kind::Stay, key, it->second, {}, {}});
             continue;
         }
@@ -331,7 +393,7 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         p.idB = t.b->id;
         p.trigger = trigger;
         p.lastStep = stepCount;
-        pairs.emplace(key, p);
+        remember(pairs.emplace(key, p).first->second);
         if (trigger) {
             events.push_back({Kind::Enter, key, p, {}, {}});
             continue;
@@ -367,6 +429,7 @@ void PhysicsWorldImpl::CollectAndSendEvents() {
         }
         if (it->second.trigger) exits.push_back({Kind::Exit, it->first, std::move(it->second), {}, {}});
         it = pairs.erase(it);
+        ++pairsEpoch;
     }
 
     // 3. Deliver, each hook checking that its pair still stands: a hook may have switched off

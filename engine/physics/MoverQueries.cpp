@@ -26,6 +26,10 @@ constexpr int kNewtonSteps = 16;
 // A hit whose normal is this near to square with the motion only grazes: a capsule standing on a
 // floor touches it all the time.
 constexpr float kGrazing = -1e-3f;
+// Metres beyond a step's height that a Move's neighbourhood reaches all round: a walk's or a fall's
+// motion in a step and a push out of a wall (a Move stays between its start less its fall and its
+// start plus a step and its rise).
+constexpr float kNearbySlack = 0.3f;
 
 // Distance from a point to a core and the unit direction from the core's nearest point to it. A
 // point inside a solid core (a box) has a negative distance and the direction out through the
@@ -182,6 +186,12 @@ bool InSubtreeOf(const Transform& t, const Transform& root) {
     return false;
 }
 
+// The box the broadphase tests a proxy by (its leaf's, a little larger than the object for what
+// moves).
+const btDbvtVolume& BoxOf(const btBroadphaseProxy* proxy) {
+    return static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+}
+
 struct CandidateWalk : btBroadphaseAabbCallback {
     const btCollisionObject* self;
     const Transform& root;
@@ -199,14 +209,15 @@ struct CandidateWalk : btBroadphaseAabbCallback {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object->getUserIndex() == kObjectCollider) {
             const auto* e = static_cast<const ColliderEntry*>(object->getUserPointer());
-            if (!Own(*e)) out.push_back({e, object, object->getWorldTransform()});
+            if (!Own(*e)) out.push_back({e, object, object->getWorldTransform(), BoxOf(proxy)});
         } else if (object->getUserIndex() == kObjectBody) {
             const auto* b = static_cast<const BodyEntry*>(object->getUserPointer());
             if (!b->compound) return true;
             const btTransform& bodyFrame = object->getWorldTransform();
             for (const ColliderEntry* e : b->solids)
                 if (!Own(*e))
-                    out.push_back({e, object, bodyFrame * b->compound->getChildTransform(e->childIndex)});
+                    out.push_back(
+                        {e, object, bodyFrame * b->compound->getChildTransform(e->childIndex), BoxOf(proxy)});
         }
         return true;
     }
@@ -254,17 +265,35 @@ struct MoverOverlap : btCollisionWorld::ContactResultCallback {
     }
 };
 
-void GatherCandidates(btDbvtBroadphase& broadphase, const ColliderEntry& self, const Capsule& capsule,
-                      const btVector3& from, const btVector3& to, std::vector<MoverCandidate>& out) {
-    out.clear();
+// The capsule's half extents with the margin every query adds.
+btVector3 ReachOf(const Capsule& capsule) {
     btVector3 extent;
     for (int i = 0; i < 3; ++i) extent[i] = std::abs(capsule.axis[i]) * capsule.halfSegment + capsule.radius;
-    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    return extent + btVector3(0.05f, 0.05f, 0.05f);
+}
+
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] < outerLo[i] || hi[i] > outerHi[i]) return false;
+    return true;
+}
+
+void GatherCandidates(btDbvtBroadphase& broadphase, const MoverNeighbourhood& nearby,
+                      const ColliderEntry& self, const Capsule& capsule, const btVector3& from,
+                      const btVector3& to, std::vector<MoverCandidate>& out) {
+    out.clear();
+    const btVector3 reach = ReachOf(capsule);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    lo -= extent + margin;
-    hi += extent + margin;
+    lo -= reach;
+    hi += reach;
+    if (nearby.self == &self && Inside(lo, hi, nearby.lo, nearby.hi)) {
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const MoverCandidate& c : nearby.candidates)
+            if (Intersect(c.box, box)) out.push_back(c);
+        return;
+    }
     CandidateWalk walk(self.object.get(), self.collider->transform(), out);
     broadphase.aabbTest(lo, hi, walk);
 }
@@ -276,7 +305,7 @@ std::optional<SweepHit> PhysicsWorldImpl::SweepMover(const ColliderEntry& self, 
     if ((to - from).length2() < 1e-14f) return std::nullopt;
     const Capsule capsule = CapsuleOf(self);
     std::vector<MoverCandidate>& candidates = moverCandidates;
-    GatherCandidates(broadphase, self, capsule, from, to, candidates);
+    GatherCandidates(broadphase, moverNearby, self, capsule, from, to, candidates);
     const btVector3 motion = to - from;
     std::optional<SweepHit> best;
     float bestFraction = 1;
@@ -313,7 +342,27 @@ std::optional<SweepHit> PhysicsWorldImpl::SweepMover(const ColliderEntry& self, 
     return best;
 }
 
+void PhysicsWorldImpl::BeginMove(const ColliderEntry& self, btVector3 centre, float reach) {
+    moverNearby.self = nullptr;
+    const btVector3 grown = ReachOf(CapsuleOf(self)) + btVector3(reach, reach, reach);
+    moverNearby.lo = centre - grown;
+    moverNearby.hi = centre + grown;
+    CandidateWalk walk(self.object.get(), self.collider->transform(), moverNearby.candidates);
+    moverNearby.candidates.clear();
+    broadphase.aabbTest(moverNearby.lo, moverNearby.hi, walk);
+    moverNearby.self = &self;
+}
+
+void PhysicsWorldImpl::EndMove() {
+    moverNearby.self = nullptr;
+}
+
 btVector3 PhysicsWorldImpl::Depenetrate(const ColliderEntry& self, btVector3 position) {
+    // The first query of a Move: one look into the broadphase for the whole move (up a step,
+    // across, down), its sweeps and push-outs picking from it until PlaceMover ends it; one that
+    // asks further out looks for itself.
+    const float step = self.mover ? std::max(self.mover->stepOffset, 0.0f) : 0.0f;
+    BeginMove(self, position, step + kNearbySlack);
     btCollisionObject& object = *self.object;
     const Transform& root = self.collider->transform();
     const Capsule capsule = CapsuleOf(self);
@@ -322,7 +371,7 @@ btVector3 PhysicsWorldImpl::Depenetrate(const ColliderEntry& self, btVector3 pos
     for (int i = 0; i < 4; ++i) {
         frame.setOrigin(position);
         object.setWorldTransform(frame);
-        GatherCandidates(broadphase, self, capsule, position, position, candidates);
+        GatherCandidates(broadphase, moverNearby, self, capsule, position, position, candidates);
         btVector3 push(0, 0, 0);
         const btCollisionObject* leftToBullet = nullptr;
         for (const MoverCandidate& c : candidates) {

@@ -128,6 +128,7 @@ void PhysicsWorldImpl::Unregister(Collider& c, bool sendExits) {
     c.world_ = nullptr;
     if (e->mover) --moverCount;
     if (e->changed) std::erase(changed, e);
+    EndMove();
     Lift(*e);
     std::vector<PairState> gone = ForgetPairsOf(e->id);
     const std::size_t i = e->index;
@@ -438,6 +439,10 @@ void PhysicsWorldImpl::Prepare() {
 
 void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
     if (!object.getCollisionShape()) return;
+    // Only dynamic bodies sleep and wake; a world of static things, doors and movers (a house
+    // with its neighbour walking) has nobody to wake.
+    if (std::none_of(bodies.begin(), bodies.end(), [](const auto& b) { return b->rb && !b->kinematic; }))
+        return;
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     const btVector3 margin(0.05f, 0.05f, 0.05f);
@@ -543,6 +548,7 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
             rb.setInterpolationWorldTransform(target);
             rb.activate(true);
         }
+        world.updateSingleAabb(&rb);
     } else if (t.poseVersion() == b.syncedVersion) {
         // Not moved since it was last taken in or written.
     } else if (const Matrix4& m = t.localToWorldMatrix(); m != b.synced) {
@@ -553,6 +559,7 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
             rb.setInterpolationWorldTransform(frame);
             rb.activate(true);
         }
+        world.updateSingleAabb(&rb);
         b.synced = m;
         b.syncedVersion = t.poseVersion();
     } else {
@@ -609,8 +616,8 @@ void PhysicsWorldImpl::Step(float dt) {
     world.stepSimulation(dt, 0);
     ++stepCount;
     WriteBack();
-    // Bullet boxes the bodies where the step began; queries until the next step need them where
-    // it ended. Triggers riding on bodies follow them now for the same reason.
+    // Bullet boxes the dynamic bodies where the step began; queries until the next step need them
+    // where it ended. Triggers riding on bodies follow them now for the same reason.
     world.updateAabbs();
     for (auto& e : colliders)
         if (e->object && e->group == kGroupBodyTrigger) SyncOwnObject(*e);

@@ -4,6 +4,7 @@
 // includes it (and nothing could: Bullet's include path is private to hh_engine_physics).
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SimulationWorld.h"
 
 namespace hh {
 
@@ -114,7 +116,20 @@ struct MoverCandidate {
     const ColliderEntry* entry = nullptr;
     const btCollisionObject* object = nullptr;
     btTransform frame;
+    btDbvtVolume box;  // its object's box in the broadphase, as the broadphase tests it
 };
+
+// What stands near a mover for the length of one Move (nothing else moves meanwhile): found in the
+// broadphase once, inside `lo`..`hi`, and picked from for each sweep and push-out that asks inside
+// that box. Its candidates are in the broadphase's order, so each pick is what the broadphase
+// itself would have answered, in the same order.
+struct MoverNeighbourhood {
+    const ColliderEntry* self = nullptr;  // null outside a Move
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    std::vector<MoverCandidate> candidates;
+};
+
+struct PairState;
 
 // What a trigger pair of simulation objects was found touching, and where the two stood then.
 struct TriggerPairMemo {
@@ -122,10 +137,21 @@ struct TriggerPairMemo {
     // Of their compounds, for bodies. Wide so that each is written and read whole: two ints written
     // apart and compared as one word stall the comparison of every pair every step.
     std::int64_t revision0 = 0, revision1 = 0;
+    // The objects' own update counts then (Bullet counts every frame given to an object). What
+    // the world places changes its frame only so, so equal counts answer for equal frames; what
+    // the simulation moves (a dynamic body) is compared by its frame.
+    std::int64_t placed0 = -1, placed1 = -1;
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> touching;
+    // The known pairs `touching` stood for when last delivered, index for index, while no pair
+    // has been forgotten since (`knownEpoch` is the world's `pairsEpoch` then). A pair found the
+    // same again whose pairs are all known and unheard between touches needs only to be marked
+    // seen: no finding to sort, look up and compare.
+    std::vector<PairState*> known;
+    std::uint64_t knownEpoch = 0;
     // Whether the two objects stand where they stood, with the same compounds.
-    [[nodiscard]] bool Same(const btTransform& f0, const btTransform& f1, std::int64_t r0,
-                            std::int64_t r1) const;
+    [[nodiscard]] bool Same(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0,
+                            std::int64_t r1);
+    void Remember(const btCollisionObject& o0, const btCollisionObject& o1, std::int64_t r0, std::int64_t r1);
 };
 
 // One step's finding that two colliders touch: a trigger overlap, or one point of a solid contact
@@ -137,6 +163,9 @@ struct StepTouch {
     ColliderEntry* b = nullptr;
     bool trigger = false;
     ContactPoint contact;
+    // For a trigger overlap: the memo and the place in its `touching` it came from.
+    TriggerPairMemo* memo = nullptr;
+    std::size_t slot = 0;
 };
 
 // Trigger and contact pairs between two registered colliders, keyed by their ids.
@@ -147,6 +176,11 @@ struct PairState {
     std::uint32_t idA = 0, idB = 0;
     bool trigger = false;
     int lastStep = 0;
+    // Whether anybody on either side hears OnTriggerStay, and the components versions of the four
+    // objects (0 for one gone) it was found at: asked of every trigger pair every step, it is found
+    // again only when one of them gains or loses a component.
+    bool hearsStay = false;
+    std::array<std::uint64_t, 4> stayVersions{};
 };
 
 struct PhysicsWorldImpl {
@@ -159,7 +193,7 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     // Beside `colliders`, index for index: what the step's walk over every collider starts from,
@@ -172,6 +206,7 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<WheelCollider*> wheels;
     std::map<std::uint64_t, PairState> pairs;
+    std::uint64_t pairsEpoch = 1;  // counts forgetting pairs: what points into `pairs` is good within one
     std::uint32_t nextId = 1;
     int stepCount = 0;
     int moverCount = 0;
@@ -217,8 +252,12 @@ struct PhysicsWorldImpl {
 
     // Trigger and contact events (ContactEvents.cpp).
     void CollectAndSendEvents();
-    // Calls `touch` for every pair of colliders with a trigger among them that overlap now.
-    void ForEachTriggerTouch(const std::function<void(ColliderEntry*, ColliderEntry*)>& touch);
+    // Calls `touch` (colliders, memo, place in the memo) for every pair of colliders with a
+    // trigger among them that overlap now, but for those of a memo that MarkSeenIfQuiet took.
+    template <class Touch>
+    void ForEachTriggerTouch(Touch&& touch);
+    // Marks a memo's known pairs seen this step when they all are and none hears OnTriggerStay.
+    bool MarkSeenIfQuiet(TriggerPairMemo& memo);
     std::vector<PairState> ForgetPairsOf(std::uint32_t id);
     void SendTrigger(void (Component::*hook)(Collider&), const char* name, const PairState& pair, bool toA);
     void SendCollision(const PairState& pair, bool toA, const Collision& info);
@@ -238,9 +277,16 @@ struct PhysicsWorldImpl {
     void PlaceMover(ColliderEntry& e, btVector3 capsuleCentre);
     void RefreshMoverShape(ColliderEntry& e);
     std::vector<MoverCandidate> moverCandidates;  // kept to save allocating for every sweep
-    // Trigger pairs of the last step by their proxies' ids (sorted), and the step before's while
-    // collecting; two vectors swapped each step, so that steady play allocates nothing.
-    std::vector<std::pair<std::uint64_t, TriggerPairMemo>> triggerMemo, triggerMemoBefore;
+    MoverNeighbourhood moverNearby;
+    // Around a Move (from its push-out to PlaceMover): what may block the mover within `reach` of
+    // `centre` (the capsule's centre), then forgotten.
+    void BeginMove(const ColliderEntry& self, btVector3 centre, float reach);
+    void EndMove();
+    // Trigger pairs of the last step by their proxies' ids, in the broadphase's order, and the step
+    // before's while collecting; two vectors swapped each step, so that steady play allocates
+    // nothing. Each memo stays where it was made (only its pointer moves from step to step), and a
+    // pair found again where its objects moved is answered again into the same memo.
+    std::vector<std::pair<std::uint64_t, std::unique_ptr<TriggerPairMemo>>> triggerMemo, triggerMemoBefore;
     std::vector<StepTouch> stepTouches;  // kept between steps for its capacity
 };
 

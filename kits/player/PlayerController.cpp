@@ -66,8 +66,16 @@ void PlayerController::TakeDamage(DamageInfo damage) {
 
 bool PlayerController::canMove() const {
     if (movementLock) return false;
-    for (const MovementGate* gate : gameObject().GetComponents<MovementGate>())
-        if (!gate->AllowsMovement()) return false;
+    const SceneObject& object = gameObject();
+    if (gatesVersion_ != object.componentsVersion()) {
+        gatesVersion_ = object.componentsVersion();
+        gates_.clear();
+        for (const auto& c : object.components())
+            if (const auto* gate = dynamic_cast<const MovementGate*>(c.get()))
+                gates_.emplace_back(c.get(), gate);
+    }
+    for (const auto& [component, gate] : gates_)
+        if (!component->destroyPending() && !gate->AllowsMovement()) return false;
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -11,6 +14,7 @@
 namespace hh {
 
 class CharacterMover;
+class MovementGate;
 class OnScreenStick;
 class RunButton;
 
@@ -67,7 +71,11 @@ private:
     [[nodiscard]] float CameraYawDegrees() const;
 
     CharacterMover* mover_ = nullptr;
-    float fallSpeed_ = 0;  // metres a second, downward positive
+    // The gates beside it, found again only when the object's components change: asked every
+    // frame, finding them cost a cross-cast of every component.
+    mutable std::vector<std::pair<const Component*, const MovementGate*>> gates_;
+    mutable std::uint64_t gatesVersion_ = 0;  // the object's components version they were found at; 0: never
+    float fallSpeed_ = 0;                     // metres a second, downward positive
     Vector2 input_{0};
     bool running_ = false;
 };

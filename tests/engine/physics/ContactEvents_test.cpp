@@ -112,6 +112,36 @@ TEST_F(ContactEventsTest, OnlyPairsWithABodyOrMoverReport) {
     EXPECT_TRUE(crateHooks.events.empty());
 }
 
+// Hears a trigger's enter and exit only, as a door does.
+class EnterExitRecorder : public Component {
+public:
+    std::vector<std::string> events;
+    void OnTriggerEnter(Collider& c) override { events.push_back("enter " + c.gameObject().name); }
+    void OnTriggerExit(Collider& c) override { events.push_back("exit " + c.gameObject().name); }
+};
+
+TEST_F(ContactEventsTest, ARestingTriggerPairHearsStaysOnceAListenerComesAndStillLeaves) {
+    // A door's volume on a kinematic body resting against a wall: the pair stands unchanged step
+    // after step, with nobody hearing its stays, until a component that does comes to the wall.
+    SceneObject& wall = Box("Wall", {5, 0, 0}, {0.2f, 2, 2});
+    SceneObject& door = Box("Door", {5, 0, 0}, {2, 2, 2}, 0, true);
+    auto& body = world.Add<RigidBody>(door);
+    body.isKinematic = true;
+    auto& doorHooks = world.Add<EnterExitRecorder>(door);
+    world.Step(5);
+    EXPECT_EQ(doorHooks.events, std::vector<std::string>{"enter Wall"});
+
+    auto& wallHooks = world.Add<HookRecorder>(wall);
+    world.Step(3);
+    EXPECT_EQ(wallHooks.events, std::vector<std::string>(3, "stay Door"));
+    world.runtime().Destroy(&wallHooks);
+    world.Step(3);
+
+    body.MovePosition({5, 10, 0});
+    world.Step(2);
+    EXPECT_EQ(doorHooks.events, (std::vector<std::string>{"enter Wall", "exit Wall"}));
+}
+
 TEST_F(ContactEventsTest, AFallingBodyLandsAndBothSidesHearTheContactOnce) {
     ball->SetActive(false);
     SceneObject& floor = Floor();
