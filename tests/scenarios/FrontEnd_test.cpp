@@ -39,6 +39,14 @@ public:
         ASSERT_TRUE(Click(kYes));
         EXPECT_EQ(TimeScale(), 1);
     }
+    // Loads the menu as on a first start, answers the consent question and waits out the logo,
+    // the loading bar and the buttons sliding in.
+    void EnterMenuAfterConsent() {
+        Ok({{"cmd", "load"}, {"scene", "MainMenu"}});
+        Ok({{"cmd", "step"}, {"frames", 2}});
+        AnswerConsent();
+        Advance(8);
+    }
     // Closes the test advertisement on screen by its Close button and names its network; empty
     // when none is up.
     std::string CloseAdvertisement() {
@@ -146,10 +154,7 @@ TEST(FrontEnd, AFirstStartLeadsThroughTheMenuAndLevelOneToLevelSelectWithLevelTw
 
 TEST(FrontEnd, TheMenuEnteredAgainSkipsTheOverlaysAndAsksForTheMenuAdvertisement) {
     FrontEnd game;
-    game.Ok({{"cmd", "load"}, {"scene", "MainMenu"}});
-    game.Ok({{"cmd", "step"}, {"frames", 2}});
-    game.AnswerConsent();
-    game.Advance(8);
+    game.EnterMenuAfterConsent();
     ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/PlayButton"));
     ASSERT_TRUE(game.WaitForScene("LevelSelect", 4));
     game.Advance(0.5);
@@ -181,10 +186,7 @@ TEST(FrontEnd, TheMenuEnteredAgainSkipsTheOverlaysAndAsksForTheMenuAdvertisement
 
 TEST(FrontEnd, TwoQuickBackPressesOpenTheQuitDialogueAndNoGoesBackToTheGame) {
     FrontEnd game;
-    game.Ok({{"cmd", "load"}, {"scene", "MainMenu"}});
-    game.Ok({{"cmd", "step"}, {"frames", 2}});
-    game.AnswerConsent();
-    game.Advance(8);
+    game.EnterMenuAfterConsent();
     game.PressBack();
     game.Advance(0.5);
     EXPECT_FALSE(game.Active("QuitApp/ExitPopup")) << "one press does nothing";
@@ -209,10 +211,7 @@ TEST(FrontEnd, TwoQuickBackPressesOpenTheQuitDialogueAndNoGoesBackToTheGame) {
 // The menu's ADVENTURE button leads to the adventure, whose pause panel leads back.
 TEST(FrontEnd, TheAdventureIsReachedFromTheMenuAndLeadsBackToIt) {
     FrontEnd game;
-    game.Ok({{"cmd", "load"}, {"scene", "MainMenu"}});
-    game.Ok({{"cmd", "step"}, {"frames", 2}});
-    game.AnswerConsent();
-    game.Advance(8);
+    game.EnterMenuAfterConsent();
     EXPECT_DOUBLE_EQ(game.ButtonX("MenuUI/MainMenuPanel/AdventureButton"), -60) << "slid in with the others";
     ASSERT_TRUE(game.Click("MenuUI/MainMenuPanel/AdventureButton"));
     EXPECT_TRUE(game.Active("MenuUI/LoadingImg"));
